@@ -1,0 +1,22 @@
+// Integers read in turn from both files until both end; a failed read keeps the file's last value.
+#include "protocol.h"
+
+const Messages kMessages = {"Player's number differs with the answer!", "Right output!!!"};
+
+bool same(Reader &out, Reader &ans)
+{
+    IntegerTurns turns(out, ans);
+    Integer a, b;
+    for (;;) {
+        bool readOut, readAns;
+        turns.read(a, b, readOut, readAns);
+        if (a != b)
+            return false;
+        if (out.atEnd() && ans.atEnd())
+            return true;
+        // Neither file gave a number although one of them has more text: output that cannot be
+        // read as numbers is never accepted.
+        if (!readOut && !readAns)
+            return false;
+    }
+}

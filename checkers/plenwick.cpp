@@ -1,0 +1,35 @@
+// The first line of each file, significant characters only.
+#include "protocol.h"
+
+const Messages kMessages = {"Player's string differs with the answer!", "Right Output!!!"};
+
+namespace {
+
+const int kEndOfLine = 256;
+
+// The next significant character of the first line; kEndOfLine at its newline or the file's end.
+int next_value(Reader &in)
+{
+    for (;;) {
+        int c = in.get();
+        if (c == EOF || c == '\n')
+            return kEndOfLine;
+        if (significant(c))
+            return c;
+    }
+}
+
+}  // namespace
+
+bool same(Reader &out, Reader &ans)
+{
+    for (;;) {
+        skip_common(out, ans, kStopNewline);
+        int a = next_value(out);
+        int b = next_value(ans);
+        if (a != b)
+            return false;
+        if (a == kEndOfLine)
+            return true;
+    }
+}

@@ -1,0 +1,34 @@
+// The whole files, significant characters only.
+#include "protocol.h"
+
+const Messages kMessages = {"Player's output differs with the answer!", "Right output!!!"};
+
+namespace {
+
+const int kEndOfFile = 256;
+
+int next_value(Reader &in)
+{
+    for (;;) {
+        int c = in.get();
+        if (c == EOF)
+            return kEndOfFile;
+        if (significant(c))
+            return c;
+    }
+}
+
+}  // namespace
+
+bool same(Reader &out, Reader &ans)
+{
+    for (;;) {
+        skip_common(out, ans, kStopNone);
+        int a = next_value(out);
+        int b = next_value(ans);
+        if (a != b)
+            return false;
+        if (a == kEndOfFile)
+            return true;
+    }
+}
