@@ -1,0 +1,59 @@
+#include "statsfixture.h"
+
+#include "model/contestpaths.h"
+
+#include <QDir>
+#include <QFile>
+
+FixtureContest::FixtureContest()
+{
+    contest.setHome(dir.path());
+}
+
+void FixtureContest::addDay(const QList<FixtureTask> &tasks)
+{
+    auto *day = new CDayInfo;
+    day->setHome(dir.path());
+    for (const FixtureTask &spec : tasks) {
+        auto *task = new CTaskInfo;
+        task->setTaskname(spec.name);
+        task->setSamplenum(spec.samples);
+        for (int i = 0; i < spec.marks.size(); ++i)
+            task->setSampleMark(i + 1, spec.marks.at(i));
+        day->addATask(task);
+    }
+    contest.addADay(day);
+}
+
+void FixtureContest::listPlayer(const QString &id, const QString &name)
+{
+    if (!contest.getPlayerInfo()) {
+        const CPlayerInfo empty;
+        contest.setPlayerInfo(&empty);
+    }
+    contest.getPlayerInfo()->addPlayerInfo(id, name);
+}
+
+bool FixtureContest::writeResult(int day, const QString &id, const QByteArray &contents) const
+{
+    if (!QDir().mkpath(contestpaths::resultDayDir(dir.path(), day, id)))
+        return false;
+    QFile file(contestpaths::resultFile(dir.path(), day, id));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
+}
+
+bool FixtureContest::removeResult(int day, const QString &id) const
+{
+    return QFile::remove(contestpaths::resultFile(dir.path(), day, id));
+}
+
+QByteArray recordOf(const QString &name, const QList<int> &scores)
+{
+    QByteArray text = "{" + name.toLatin1() + " 100 Compile successfully\n";
+    int total = 0;
+    for (int score : scores) {
+        text += "101 " + QByteArray::number(score) + " 0.100 ok\n";
+        total += score;
+    }
+    return text + "}102 " + QByteArray::number(total) + "\n";
+}
