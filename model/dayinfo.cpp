@@ -3,6 +3,8 @@
 #include "contestpaths.h"
 #include "ownedarray.h"
 
+#include <algorithm>
+
 namespace {
 
 // Task count of the day file being read: -1 until its "TASKNUM=" line, so that a file without one

@@ -35,16 +35,20 @@ bool forEachLine(const QString &path, const std::function<void(const QString &li
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QTextCodec *codec = QTextCodec::codecForLocale(); // UTF-8 in this program
+    // One decoder for the whole file, fed each line with its line end, decodes as a text stream
+    // does: a byte-order mark is dropped only at the start of the file, and a broken sequence at
+    // the end of a line stays in that line.
+    QTextDecoder decoder(QTextCodec::codecForLocale()); // UTF-8 in this program
     while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        if (line.isEmpty())
+        const QByteArray bytes = file.readLine();
+        if (bytes.isEmpty())
             break; // a read error: nothing more to get
-        if (line.endsWith('\n'))
+        QString line = decoder.toUnicode(bytes);
+        if (line.endsWith(QLatin1Char('\n')))
             line.chop(1);
-        if (line.endsWith('\r'))
+        if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        onLine(codec->toUnicode(line));
+        onLine(line);
     }
     return true;
 }

@@ -3,6 +3,8 @@
 #include "contestpaths.h"
 #include "ownedarray.h"
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {

@@ -62,6 +62,8 @@ private slots:
     void readsKeyedLines_data();
     void readsKeyedLines();
     void missingFileIsNotRead();
+    void decodesLikeATextStream_data();
+    void decodesLikeATextStream();
     void badInputReadsWithoutCrash_data();
     void badInputReadsWithoutCrash();
     void longLineReadsWhole();
@@ -137,6 +139,32 @@ void TestLineFile::missingFileIsNotRead()
     QVERIFY(!linefile::readKeyed(dir.filePath("absent.info"), testTable, 3, nullptr));
     QVERIFY(!linefile::readKeyed(dir.path(), testTable, 3, nullptr)); // a directory
     QVERIFY(g_calls.isEmpty());
+}
+
+void TestLineFile::decodesLikeATextStream_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("lines");
+    const QString bom(QChar(0xfeff));
+    const QString replacement(QChar(0xfffd));
+    QTest::newRow("byte-order mark at the start dropped")
+        << QByteArray("\xef\xbb\xbf" "a@A\nb@B\n") << QStringList{"a@A", "b@B"};
+    QTest::newRow("byte-order mark starting a later line kept")
+        << QByteArray("a@A\n\xef\xbb\xbf" "b@B\n") << QStringList{"a@A", bom + "b@B"};
+    QTest::newRow("broken sequence stays in its line")
+        << QByteArray("a\xc3\nb\r\n") << QStringList{"a" + replacement, "b"};
+}
+
+void TestLineFile::decodesLikeATextStream()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("player.info");
+    QVERIFY(writeFile(path, content));
+    QStringList read;
+    QVERIFY(linefile::forEachLine(path, [&](const QString &line) { read << line; }));
+    QCOMPARE(read, lines);
 }
 
 void TestLineFile::badInputReadsWithoutCrash_data()

@@ -353,6 +353,10 @@ void TestTaskInfo::writesTimeLimit_data()
     QTest::newRow("million") << 1000000.0f << QByteArray("LIMIT=1e+06\n");
     QTest::newRow("six digits") << 123456789.0f << QByteArray("LIMIT=1.23457e+08\n");
     QTest::newRow("zero") << 0.0f << QByteArray("LIMIT=0\n");
+    QTest::newRow("halfway rounds to even") << 2678.125f << QByteArray("LIMIT=2678.12\n");
+    QTest::newRow("halfway whole number") << 123456.5f << QByteArray("LIMIT=123456\n");
+    QTest::newRow("halfway with exponent") << 1234565.0f << QByteArray("LIMIT=1.23456e+06\n");
+    QTest::newRow("negative zero keeps its sign") << -0.0f << QByteArray("LIMIT=-0\n");
 }
 
 void TestTaskInfo::writesTimeLimit()
