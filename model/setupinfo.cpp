@@ -4,7 +4,6 @@
 #include "ownedarray.h"
 
 #include <algorithm>
-
 #include <memory>
 
 namespace {
