@@ -1,11 +1,16 @@
-# quarvel_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LOCKS <resources...>] [TIMEOUT <s>])
+# quarvel_add_test(<name> [GUI] SOURCES <files...> [LIBS <targets...>] [LOCKS <resources...>]
+#                  [TIMEOUT <s>])
 #
 # One Qt Test executable registered with CTest. Every test runs under the offscreen platform with a
 # private runtime directory, so widget tests need no display. LOCKS names shared resources
 # ("score_file" for the fixed checker score file, "process_state" for the current directory, signal
-# handlers and timers) so that CTest never runs two holders of one resource at once.
+# handlers and timers) so that CTest never runs two holders of one resource at once. GUI marks tests
+# that start a QApplication: they carry the sanitizer settings that Qt's offscreen platform needs.
 function(quarvel_add_test name)
-  cmake_parse_arguments(QT "" "TIMEOUT" "SOURCES;LIBS;LOCKS" ${ARGN})
+  cmake_parse_arguments(QT "GUI" "TIMEOUT" "SOURCES;LIBS;LOCKS" ${ARGN})
+  if(QT_GUI)
+    list(APPEND QT_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/guisanitizer.cpp)
+  endif()
   add_executable(${name} ${QT_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${QT_LIBS})
   target_compile_definitions(${name} PRIVATE

@@ -1,0 +1,86 @@
+#include "mainwindow.h"
+
+#include "judgingrun.h"
+#include "ui_mainwindow.h"
+
+#include "model/setupinfo.h"
+#include "stats/mystat.h"
+#include "stats/regiontable.h"
+#include "stats/teamstat.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScreen>
+
+bool judgingRunActive()
+{
+    // No worker can run before the evaluation page starts one; it reports its worker here.
+    return false;
+}
+
+void refuseDuringJudgingRun(QWidget *parent)
+{
+    QMessageBox::warning(parent, MainWindow::tr("Error"), MainWindow::tr("正在评测，请等待评测结束!"),
+                         QMessageBox::Ok);
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui_MainWindow), setupInfo(nullptr)
+{
+    // The pictures are compiled into the static library, which the linker would otherwise drop.
+    Q_INIT_RESOURCE(images);
+
+    ui->setupUi(this);
+
+    // Only the screen's size counts, not where it lies on the virtual desktop.
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+
+    setWindowIcon(QIcon(QStringLiteral(":/icon.ico")));
+    welcomewindowUi();
+}
+
+MainWindow::~MainWindow()
+{
+    delete mystat;
+    mystat = nullptr;
+    delete teamstat;
+    teamstat = nullptr;
+    delete ui;
+    delete setupInfo;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (judgingRunActive()) {
+        refuseDuringJudgingRun(this);
+        event->ignore();
+        return;
+    }
+    const QMessageBox::StandardButton answer =
+        QMessageBox::information(this, tr("Close Window"), tr("确定关闭?"), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::init_tmap()
+{
+    for (const RegionEntry &region : regionTable()) {
+        tmap[region.code.toLower()] = region.name;
+        tmap[region.code.toUpper()] = region.name;
+    }
+}
+
+void MainWindow::translateToMainPage()
+{
+    init_tmap();
+    setWindowTitle(tr("单机版"));
+    ui->stackedWidget->setCurrentIndex(0);
+    // The workspace pages set themselves up here for the new contest, in this order: task
+    // configuration, evaluation, statistics. Each wires its widgets only the first time.
+}

@@ -1,0 +1,22 @@
+#ifndef QUARVEL_UI_STARTUP_H
+#define QUARVEL_UI_STARTUP_H
+
+#include <QString>
+
+// Login name of the real user id, read before main; empty when the user database has no entry.
+extern QString username;
+// The program's own directory, ending in "/"; its "filter" subdirectory holds the checker programs
+// that every new contest receives. Set by main.
+extern QString g_directory;
+
+// The directory part of the path the program was started by: up to and including its last "/",
+// empty when it has none.
+QString programDirectory(const QString &startPath);
+// programDirectory made absolute against the current directory, ending in "/". The judging run
+// changes the current directory later, so the start path is resolved once, at start-up.
+QString absoluteProgramDirectory(const QString &startPath);
+// Where the file dialogs start: "/home/" and the login name, or the home directory when the login
+// name is unknown.
+QString dialogStartDir();
+
+#endif
