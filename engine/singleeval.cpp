@@ -1,0 +1,651 @@
+#include "singleeval.h"
+
+#include "processcontrol.h"
+
+#include "contestpaths.h"
+#include "taskinfo.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pc = processcontrol;
+namespace fs = std::filesystem;
+
+std::atomic<int> userprogrampid{0};
+struct rusage ruse;
+int exitstatus = 0;
+
+namespace {
+
+const char kCompileOkText[] = "Compile successfully";
+const char kCompileFailedText[] = "Compile failed.";
+const char kNoSourceText[] = "Can not find source code file.";
+const char kAnswerFilesText[] = "Evaluate answer files.";
+const char kTimeOutText[] = "Time out.";
+const char kNoScoreFileText[] = "No score file.";
+const char kNoScoreText[] = "No Score.";
+const char kEngineErrorText[] = "Client of evaluate system error.";
+const char kMemoryLimitText[] = "Exceeding memory limit.";
+
+// Bounds of a judged program where its ids change: enough processes for any honest program, and a
+// file size that keeps a program writing without end from filling the disk.
+constexpr rlim_t kJudgedProcesses = 64;
+constexpr rlim_t kJudgedFileSize = rlim_t(256) << 20;
+
+// True while a judged program is being polled, so that a SIGALRM arriving late never stops a
+// process that has since taken over the reaped program's pid.
+std::atomic<bool> polling{false};
+
+QByteArray latin1(const QString &text)
+{
+    return text.toLatin1();
+}
+
+fs::path fsPath(const QByteArray &bytes)
+{
+    return fs::path(bytes.toStdString());
+}
+
+// Removes a file or a directory with its contents; a missing one is no error. Links are removed,
+// never followed.
+void removeEntry(const QByteArray &path)
+{
+    std::error_code ec;
+    fs::remove_all(fsPath(path), ec);
+}
+
+// Removes an entry of the working directory by its name. A task or checker named "..", or with a
+// slash in its name, must never make the judge delete anything outside.
+void removeWorkEntry(const QByteArray &name)
+{
+    if (!name.isEmpty() && name != "." && name != ".." && !name.contains('/'))
+        removeEntry(name);
+}
+
+// Copies a file into the working directory over whatever has that name there, also a read-only
+// file or a planted link.
+bool copyFile(const QByteArray &from, const QByteArray &to)
+{
+    removeWorkEntry(to);
+    std::error_code ec;
+    return fs::copy_file(fsPath(from), fsPath(to), ec) && !ec;
+}
+
+// The process's file creation mask, read without changing it (umask() would, for every thread).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:"))
+                return static_cast<mode_t>(std::strtol(line.constData() + 6, nullptr, 8));
+        }
+    }
+    return 022;
+}
+
+void makeExecutable(const QByteArray &path)
+{
+    struct stat st{};
+    if (stat(path.constData(), &st) == 0)
+        chmod(path.constData(), (st.st_mode & 07777) | (0111 & ~currentUmask()));
+}
+
+// The judged user may create its output in the working directory but must not change anything
+// of the judge's there: the directory is sticky, and the program and the checker copy (which runs
+// with the judge's rights) are the judge's files, not writable by others.
+void openWorkDirToJudgedUser(const QByteArray &prog, const QByteArray &plug)
+{
+    chmod(".", 01777);
+    chmod(prog.constData(), 0755);
+    struct stat st{};
+    if (stat(plug.constData(), &st) == 0)
+        chmod(plug.constData(), st.st_mode & 07777 & ~(S_IWGRP | S_IWOTH));
+}
+
+int engineError(QByteArray *msg, int *score)
+{
+    *msg = kEngineErrorText;
+    *score = 0;
+    return evalcode::EngineError;
+}
+
+void writeHeaderRest(FILE *f, const QByteArray &name, int code, const char *text)
+{
+    std::fprintf(f, "%s %d %s\n", name.constData(), code, text);
+}
+
+void writeEndLine(FILE *f, int total)
+{
+    std::fprintf(f, "}%d %d\n", evalcode::EndMarker, total);
+}
+
+// The rest of a record whose source gave no program: header, compile failure line, end line.
+void writeFailedRecord(FILE *f, const QByteArray &name, int code, const char *text)
+{
+    writeHeaderRest(f, name, code, text);
+    std::fprintf(f, "%d 0 ? %s\n", code, text);
+    writeEndLine(f, 0);
+}
+
+// Runs the checker on one output and takes its verdict from the score file.
+int judgeOutput(const QByteArray &checker, const QByteArray &in, const QByteArray &out,
+                const QByteArray &ans, QByteArray *msg, int *score)
+{
+    removeEntry(kScoreFile); // also a directory or link left at the fixed path
+    if (callfilter(checker.constData(), in.constData(), out.constData(), ans.constData())
+        == kFilterTimedOut)
+        return engineError(msg, score);
+    return readscorefile(msg, score) == 0 ? evalcode::Judged : evalcode::NoScoreFile;
+}
+
+void reportMissingInput(const QByteArray &input)
+{
+    std::fprintf(stderr, "cannot find %s\n", input.constData());
+    std::fputs("ensure the file is in correct position, then restart the system\n", stderr);
+    std::fputs("评测无法正常进行,请确认文件已放在指定位置以后,重启评测系统\n", stderr);
+}
+
+double monotonicSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// The integer part of a time limit, as the first timer expiry needs it.
+int wholeSeconds(float limit)
+{
+    if (!(limit > 0))
+        return 0;
+    if (limit >= INT_MAX / 2)
+        return INT_MAX / 2;
+    return static_cast<int>(limit);
+}
+
+bool installAlarmHandler()
+{
+    struct sigaction action{};
+    action.sa_handler = sig_evaluate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return sigaction(SIGALRM, &action, nullptr) == 0;
+}
+
+void stopPolling()
+{
+    polling = false;
+    alarm(0);
+}
+
+// Child: the address-space limit and its diagnostics.
+void limitAddressSpace(int memMB)
+{
+    pc::writeErr("memlimit = ");
+    pc::writeErrNum(memMB);
+    pc::writeErr("MB\n");
+    rlimit previous{};
+    if (getrlimit(RLIMIT_AS, &previous) != 0)
+        return;
+    // The hard value equals the soft one: with an unlimited hard value the program could lift its
+    // own limit.
+    const rlim_t bytes = static_cast<rlim_t>(memMB) << 20;
+    rlimit limit{bytes, bytes};
+    pc::writeErr("RLIM_INFINITY = ");
+    pc::writeErrNum(static_cast<long>(RLIM_INFINITY));
+    pc::writeErr("\nRLIM_INFINITY = ");
+    pc::writeErrNum(static_cast<long>(limit.rlim_cur));
+    pc::writeErr("\n");
+    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+        pc::writeErr("Failed\n");
+        limit.rlim_cur = limit.rlim_max = previous.rlim_max;
+        setrlimit(RLIMIT_AS, &limit);
+        return;
+    }
+    getrlimit(RLIMIT_AS, &limit);
+    pc::writeErr("rlim_new.rlim_cur = ");
+    pc::writeErrNum(static_cast<long>(limit.rlim_cur));
+    pc::writeErr("\n");
+}
+
+// Child: makes descriptor fd an open of /dev/null.
+bool reopenOnDevNull(int fd, int flags)
+{
+    const int opened = open("/dev/null", flags);
+    if (opened < 0)
+        return false;
+    if (opened == fd)
+        return true;
+    const bool moved = dup2(opened, fd) == fd;
+    close(opened);
+    return moved;
+}
+
+// Child: none of the judge's open files (the result file above all) may reach the program.
+void closeInheritedFiles()
+{
+    if (close_range(3, ~0U, 0) == 0)
+        return;
+    rlimit files{};
+    const rlim_t last = getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
+    for (rlim_t fd = 3; fd < last; ++fd)
+        close(static_cast<int>(fd));
+}
+
+void setHardLimit(int resource, rlim_t value)
+{
+    const rlimit limit{value, value};
+    setrlimit(resource, &limit);
+}
+
+// Child: everything between fork and the judged program.
+[[noreturn]] void execJudged(const char *prog, int memMB, bool jailed)
+{
+    if (memMB > 0)
+        limitAddressSpace(memMB);
+    alarm(0);
+    if (!reopenOnDevNull(0, O_RDONLY)) {
+        pc::writeErr("could not open /dev/null as stdin");
+        _exit(1);
+    }
+    if (!reopenOnDevNull(1, O_WRONLY)) {
+        pc::writeErr("could not open /dev/null as stdout");
+        _exit(2);
+    }
+    if (pc::becomeJudgedUser() && jailed) {
+        setHardLimit(RLIMIT_NPROC, kJudgedProcesses);
+        setHardLimit(RLIMIT_FSIZE, kJudgedFileSize);
+    }
+    closeInheritedFiles();
+    char *const argv[] = {const_cast<char *>(prog), nullptr};
+    execv(prog, argv);
+    const char *reason = strerrordesc_np(errno);
+    if (!reason)
+        reason = "Unknown error";
+    pc::writeErr("#####execl error !!!!!!!!!!!!!!!!!!!!!\n");
+    pc::writeErr(reason);
+    pc::writeErr(": ");
+    pc::writeErr(reason);
+    pc::writeErr("\n");
+    _exit(255);
+}
+
+// Waits for the next stop or end of the judged program, filling exitstatus and ruse. An ended
+// program's group is killed before it is reaped: until then its pid, and so its group id, cannot
+// be taken by another process.
+bool waitJudged(pid_t pid)
+{
+    siginfo_t info;
+    int peeked;
+    do {
+        std::memset(&info, 0, sizeof info);
+        peeked = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WSTOPPED | WNOWAIT);
+    } while (peeked < 0 && errno == EINTR);
+    if (peeked != 0)
+        return false;
+    if (info.si_code != CLD_STOPPED)
+        kill(-pid, SIGKILL);
+    pid_t waited;
+    do
+        waited = wait4(pid, &exitstatus, WUNTRACED, &ruse);
+    while (waited < 0 && errno == EINTR);
+    return waited == pid;
+}
+
+// Reads the number after the score file's first line as "%d" does (white space skipped, optional
+// sign); 0 when there is none. Values beyond int are clamped instead of overflowing.
+int readScore(FILE *fp)
+{
+    int c;
+    do
+        c = std::fgetc(fp);
+    while (c != EOF && std::isspace(c));
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = std::fgetc(fp);
+    }
+    long long value = 0;
+    while (c >= '0' && c <= '9') {
+        if (value <= INT_MAX)
+            value = value * 10 + (c - '0');
+        c = std::fgetc(fp);
+    }
+    if (negative)
+        value = -value;
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+}
+
+} // namespace
+
+int evalSourceCode(FILE *f, CTaskInfo *task, int *total)
+{
+    if (!f)
+        return 0;
+    sync();
+    const QByteArray name = latin1(task->getTaskname());
+    const CCompileCmd *chosen = nullptr;
+    QByteArray suffix;
+    for (int j = 1; j <= task->getCclnum() && !chosen; ++j) {
+        const CCompileCmd *ccl = task->getCcl(j);
+        if (ccl && access((name + '.' + latin1(ccl->suffix)).constData(), R_OK) == 0) {
+            chosen = ccl;
+            suffix = latin1(ccl->suffix);
+        }
+    }
+    std::fputs("{", f);
+    *total = 0;
+    if (!chosen) {
+        writeFailedRecord(f, name, evalcode::NoSource, kNoSourceText);
+        return 1;
+    }
+    QByteArray command;
+    GenCompCmd(&command, name, suffix, latin1(chosen->command));
+    // A program left from an earlier run must never be judged after a failed compile.
+    removeWorkEntry(name);
+    removeWorkEntry(name + ".o");
+    sync();
+    const int compiled = CompileSrc(name, command);
+    std::fprintf(stderr, "%s\n", command.constData());
+    if (compiled != evalcode::CompileOk) {
+        writeFailedRecord(f, name, evalcode::CompileFailed, kCompileFailedText);
+        return 1;
+    }
+    writeHeaderRest(f, name, evalcode::CompileOk, kCompileOkText);
+    TaskTest(task, f, total);
+    writeEndLine(f, *total);
+    return 1;
+}
+
+int evalResultFile(FILE *f, CTaskInfo *task, int *total)
+{
+    if (!f)
+        return 0;
+    sync();
+    std::fputs("{", f);
+    writeHeaderRest(f, latin1(task->getTaskname()), evalcode::CompileOk, kAnswerFilesText);
+    TaskTest(task, f, total);
+    writeEndLine(f, *total);
+    return 1;
+}
+
+void TaskTest(CTaskInfo *task, FILE *f, int *total)
+{
+    const QByteArray name = latin1(task->getTaskname());
+    const QByteArray plug = latin1(task->getPlugname());
+    copyFile(latin1(contestpaths::filterDir(task->getHome()) + '/' + task->getPlugname()), plug);
+
+    // An environment that keeps the judged user from running the program must not look like a
+    // wrong answer of the player.
+    bool runnable = true;
+    if (task->getCommitType() == SOURCE && pc::judgedIdsChange()) {
+        openWorkDirToJudgedUser(name, plug);
+        const std::string why = pc::whyJudgedUserCannotRun(name.constData());
+        if (!why.empty()) {
+            std::fputs(why.c_str(), stderr);
+            runnable = false;
+        }
+    }
+
+    int sum = 0;
+    QByteArray msg;
+    for (int i = 1; i <= task->getSamplenum(); ++i) {
+        int score = 0;
+        float time = 0.0f;
+        const int code = runnable ? sampletest(task, i, &score, &time, &msg) : engineError(&msg, &score);
+        std::fprintf(f, "%d %d %.3f %s\n", code, score, time, msg.constData());
+        sum += score;
+    }
+    *total = sum;
+}
+
+int GenCompCmd(QByteArray *dst, const QByteArray &name, const QByteArray &suffix,
+               const QByteArray &commandTemplate)
+{
+    if (!dst)
+        return 0;
+    const QByteArray source = name + '.' + suffix;
+    const int in = commandTemplate.indexOf("%i");
+    const int out = commandTemplate.indexOf("%o");
+    if (in < 0 && out < 0)
+        return 1;
+    QByteArray command = commandTemplate;
+    // The later one first, so that the position of the earlier one stays right.
+    if (in > out) {
+        command.replace(in, 2, source);
+        if (out >= 0)
+            command.replace(out, 2, name);
+    } else {
+        command.replace(out, 2, name);
+        if (in >= 0)
+            command.replace(in, 2, source);
+    }
+    // The shell takes no zero byte: such a command cannot be formed and runs nothing.
+    *dst = command.contains('\0') ? QByteArray() : command;
+    return 1;
+}
+
+int CompileSrc(const QByteArray &prog, const QByteArray &cmd)
+{
+    sync();
+    std::fflush(nullptr);
+    bool timedOut = false;
+    if (!cmd.isEmpty()) {
+        const char *command = cmd.constData();
+        const pid_t pid = pc::forkInOwnGroup([command] {
+            execl("/bin/sh", "sh", "-c", command, static_cast<char *>(nullptr));
+        });
+        int status = 0;
+        if (pid > 0)
+            timedOut = pc::waitWithin(pid, kCompileSeconds, &status) == 1;
+    }
+    sync();
+    std::fflush(nullptr);
+    if (timedOut)
+        return evalcode::CompileFailed;
+    // A directory of that name opens for reading too, but is no program.
+    const int program = open(prog.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st{};
+    const bool readable = program >= 0 && fstat(program, &st) == 0 && S_ISREG(st.st_mode);
+    if (program >= 0)
+        close(program);
+    return readable ? evalcode::CompileOk : evalcode::CompileFailed;
+}
+
+int sampletest(CTaskInfo *task, int i, int *score, float *time, QByteArray *msg)
+{
+    const QString home = task->getHome();
+    const QByteArray plug = latin1(task->getPlugname());
+    const QByteArray name = latin1(task->getTaskname());
+    makeExecutable(plug);
+    const QByteArray checker = "./" + plug;
+    const QByteArray input = latin1(contestpaths::testInput(home, task->getTaskname(), i));
+    const QByteArray answer = latin1(contestpaths::testAnswer(home, task->getTaskname(), i));
+
+    if (task->getCommitType() == ANSWERS)
+        return judgeOutput(checker, input, name + QByteArray::number(i) + ".out", answer, msg, score);
+
+    const QByteArray programIn = name + ".in";
+    const QByteArray programOut = name + ".out";
+    if (!copyFile(input, programIn)) {
+        reportMissingInput(input);
+        *time = 0.0f;
+        return engineError(msg, score);
+    }
+    chmod(programIn.constData(), 0444);
+    // A program that writes nothing is judged on nothing, never on an earlier test point's output.
+    removeWorkEntry(programOut);
+    const int run = runUnderCtrl(name.constData(), task->getTimelimit(), task->getMemlimit(), time,
+                                 msg, score);
+    if (run != 0)
+        return run;
+    return judgeOutput(checker, programIn, programOut, answer, msg, score);
+}
+
+int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArray *msg, int *score)
+{
+    sync();
+    struct sigaction onChild{};
+    struct sigaction previousOnChild{};
+    onChild.sa_handler = sig_child;
+    sigemptyset(&onChild.sa_mask);
+    onChild.sa_flags = SA_RESTART;
+    if (sigaction(SIGCHLD, &onChild, &previousOnChild) != 0) {
+        *time = 0.0f;
+        stopPolling();
+        return engineError(msg, score);
+    }
+    const bool jailed = pc::judgedIdsChange();
+    if (jailed)
+        pc::adoptOrphans();
+
+    const pid_t pid = pc::forkInOwnGroup([prog, memMB, jailed] { execJudged(prog, memMB, jailed); });
+    if (pid < 0) {
+        *time = 0.0f;
+        stopPolling();
+        sigaction(SIGCHLD, &previousOnChild, nullptr);
+        return engineError(msg, score);
+    }
+    userprogrampid = pid;
+    const double started = monotonicSeconds();
+    const double idleBound = 2.0 * limit + kIdleGraceSeconds;
+    installAlarmHandler();
+    polling = true;
+    set_ticker(wholeSeconds(limit));
+
+    int result = 0;
+    for (;;) {
+        std::memset(&ruse, 0, sizeof ruse);
+        if (!waitJudged(pid)) {
+            stopPolling();
+            kill(-pid, SIGKILL);
+            result = engineError(msg, score);
+            break;
+        }
+        const float used = ruse.ru_utime.tv_sec + ruse.ru_utime.tv_usec / 1000000.0f;
+        *time = used;
+        const bool stopped = WIFSTOPPED(exitstatus);
+        if (!(used > limit) && stopped && monotonicSeconds() - started <= idleBound) {
+            sync();
+            kill(pid, SIGCONT);
+            continue;
+        }
+        stopPolling();
+        sync();
+        if (stopped) {
+            // Over its CPU time, or waiting past the real-time bound.
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+            pc::waitRetrying(pid, nullptr, 0);
+        }
+        if (used > limit || stopped) {
+            *msg = kTimeOutText;
+            *score = 0;
+            result = evalcode::TimeOut;
+        } else if (WIFSIGNALED(exitstatus) && WTERMSIG(exitstatus) == SIGSEGV) {
+            *msg = kMemoryLimitText;
+            *score = 0;
+            result = evalcode::MemoryLimit;
+        }
+        break;
+    }
+    // Nothing the program started may outlive its run, skew the next one or touch the score file.
+    kill(-pid, SIGKILL);
+    if (jailed)
+        pc::endJudgedUserProcesses();
+    sigaction(SIGCHLD, &previousOnChild, nullptr);
+    return result;
+}
+
+void set_ticker(int n)
+{
+    itimerval ticker{};
+    ticker.it_value.tv_sec = n > 0 ? n : 0;
+    ticker.it_value.tv_usec = 100000;
+    ticker.it_interval.tv_sec = 0;
+    ticker.it_interval.tv_usec = 500000;
+    setitimer(ITIMER_REAL, &ticker, nullptr);
+}
+
+void sig_evaluate(int)
+{
+    const int savedErrno = errno;
+    const int pid = userprogrampid;
+    if (polling && pid > 0)
+        kill(pid, SIGSTOP);
+    installAlarmHandler();
+    errno = savedErrno;
+}
+
+void sig_child(int)
+{
+}
+
+int callfilter(const char *filter, const char *in, const char *out, const char *ans)
+{
+    sync();
+    const pid_t pid = pc::forkInOwnGroup([filter, in, out, ans] {
+        // The score file is the checker's standard output, in the checker's process only; a
+        // link planted at its fixed path is never followed.
+        const int fd = open(kScoreFile, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+        if (fd < 0 || (fd != 1 && dup2(fd, 1) != 1))
+            _exit(1);
+        if (fd != 1)
+            close(fd);
+        char *const argv[] = {const_cast<char *>(filter), const_cast<char *>(in),
+                              const_cast<char *>(out), const_cast<char *>(ans), nullptr};
+        execv(filter, argv);
+        _exit(127);
+    });
+    if (pid < 0)
+        return -1;
+    switch (pc::waitWithin(pid, kCheckerSeconds, &exitstatus)) {
+    case 0:
+        return exitstatus;
+    case 1:
+        return kFilterTimedOut;
+    default:
+        return -1;
+    }
+}
+
+int readscorefile(QByteArray *msg, int *score)
+{
+    FILE *fp = std::fopen(kScoreFile, "re");
+    if (!fp) {
+        *msg = kNoScoreFileText;
+        *score = 0;
+        return -1;
+    }
+    char *line = nullptr;
+    size_t capacity = 0;
+    const ssize_t length = getline(&line, &capacity, fp);
+    if (length < 0) {
+        *msg = kNoScoreText;
+        *score = 0;
+    } else {
+        ssize_t kept = length;
+        if (kept > 0 && line[kept - 1] == '\n')
+            --kept;
+        *msg = QByteArray(line, static_cast<int>(std::min<ssize_t>(kept, kMessageMax)));
+        *score = readScore(fp);
+    }
+    std::free(line);
+    std::fclose(fp);
+    return 0;
+}
