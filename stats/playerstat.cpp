@@ -115,7 +115,9 @@ bool isPointLine(const QByteArray &line)
     return false;
 }
 
-// The task name of a record header line: the first word after the brace, as Latin-1.
+// The task name of a record header line: the first word after the brace, read as text in the locale
+// codec (UTF-8) and taken in its Latin-1 form, as every line of the file is. The engine writes names
+// as Latin-1 bytes, so a name holding a character outside ASCII does not come back and joins no task.
 QString headerName(const QByteArray &line)
 {
     const char *pos = line.constData() + 1;
@@ -125,7 +127,7 @@ QString headerName(const QByteArray &line)
     const char *nameEnd = pos;
     while (nameEnd != end && !isBlank(*nameEnd))
         ++nameEnd;
-    return QString::fromLatin1(pos, int(nameEnd - pos));
+    return QString::fromLatin1(QString::fromUtf8(pos, int(nameEnd - pos)).toLatin1());
 }
 
 // Reads the task records of one result file into records. False when the file cannot be opened or

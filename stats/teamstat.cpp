@@ -78,10 +78,15 @@ int TeamStat::getMax(const QString &name) const
 
 int TeamStat::getMin(const QString &name) const
 {
+    // The lowest total below this ceiling; a region without one, empty or not, shows 0.
+    constexpr int Ceiling = 100000;
     const auto team = teams.constFind(name);
-    if (team == teams.cend() || team->scores.isEmpty())
+    if (team == teams.cend())
         return 0;
-    return *std::min_element(team->scores.cbegin(), team->scores.cend());
+    int lowest = Ceiling;
+    for (int s : team->scores)
+        lowest = std::min(lowest, s);
+    return lowest == Ceiling ? 0 : lowest;
 }
 
 int TeamStat::getSelected(const QString &name, int n)

@@ -14,12 +14,12 @@ void FixtureContest::addDay(const QList<FixtureTask> &tasks)
 {
     auto *day = new CDayInfo;
     day->setHome(dir.path());
-    for (const FixtureTask &spec : tasks) {
+    for (const FixtureTask &given : tasks) {
         auto *task = new CTaskInfo;
-        task->setTaskname(spec.name);
-        task->setSamplenum(spec.samples);
-        for (int i = 0; i < spec.marks.size(); ++i)
-            task->setSampleMark(i + 1, spec.marks.at(i));
+        task->setTaskname(given.name);
+        task->setSamplenum(given.samples);
+        for (int i = 0; i < given.marks.size(); ++i)
+            task->setSampleMark(i + 1, given.marks.at(i));
         day->addATask(task);
     }
     contest.addADay(day);

@@ -129,6 +129,9 @@ void TestPlayerStat::readsOneRecord_data()
         << QList<int>{0, 0} << QList<float>{0, 0};
     QTest::newRow("an end line too many") << recordOf("sum", {10, 10}) + "}102 10\n" << 2 << QList<int>{}
                                           << 0 << QList<int>{0, 0} << QList<float>{};
+    QTest::newRow("a stray end line pairs with an unended record")
+        << "}102 99\n" + header + "101 10 0.100 ok\n" << 1 << QList<int>{} << 10 << QList<int>{10}
+        << QList<float>{0.1f};
     QTest::newRow("no header line") << pointLines({10, 10}) << 2 << QList<int>{} << 0 << QList<int>{0, 0}
                                     << QList<float>{};
     QTest::newRow("empty file") << QByteArray() << 2 << QList<int>{} << 0 << QList<int>{0, 0}
@@ -179,8 +182,9 @@ void TestPlayerStat::readsOneRecord()
 
 void TestPlayerStat::namesThatDoNotSurviveTheHeader()
 {
-    // The engine writes names as Latin-1 (other characters become "?") and the reader ends a name at
-    // its first blank: neither task joins its record, whose end-line total still counts.
+    // The engine writes names as Latin-1 (other characters become "?"), the reader takes each line as
+    // UTF-8 in its Latin-1 form and ends a name at its first blank: no task here joins its record,
+    // whose end-line total still counts.
     FixtureContest contest;
     contest.addDay({{QStringLiteral("和"), 2, {50, 50}}, {"a b", 2, {50, 50}}, {QStringLiteral("café"), 1, {20}}});
     const QByteArray file = "{? 100 Compile successfully\n101 10 0.1 ok\n101 10 0.1 ok\n}102 20\n"
@@ -195,9 +199,10 @@ void TestPlayerStat::namesThatDoNotSurviveTheHeader()
     QCOMPARE(player.getTask("?").score[1], 10); // not adjusted
     QCOMPARE(player.getTotal("?"), 20);
     QCOMPARE(player.getTotal("a"), 30);
-    QCOMPARE(player.getTotal(QStringLiteral("café")), 20); // a Latin-1 name survives
-    QCOMPARE(player.getTotal(), 70);
-    QCOMPARE(player.getTotal(0), 20);
+    QCOMPARE(player.getTotal(QStringLiteral("café")), 0); // its Latin-1 byte is no UTF-8
+    QCOMPARE(player.getTotal("caf?"), 10);
+    QCOMPARE(player.getTotal(), 60);
+    QCOMPARE(player.getTotal(0), 0);
 }
 
 void TestPlayerStat::dayFlagsAndDayTotals()

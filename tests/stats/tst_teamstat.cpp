@@ -178,8 +178,11 @@ void TestTeamStat::figures_data()
         << Totals{{"BJ1", 30}, {"BJ2", NoRecord}} << RegionFigures{30, 15.0f, 30, 0} << BestSums{{1, 30}};
     QTest::newRow("negative totals are dropped") << Totals{{"BJ1", -5}, {"BJ2", 10}}
                                                  << RegionFigures{10, 10.0f, 10, 10} << BestSums{{2, 10}};
-    QTest::newRow("lowest of large totals")
-        << Totals{{"BJ1", 200000}, {"BJ2", 150000}} << RegionFigures{350000, 175000.0f, 200000, 150000}
+    QTest::newRow("every total at 100000 or more: lowest 0")
+        << Totals{{"BJ1", 200000}, {"BJ2", 100000}} << RegionFigures{300000, 150000.0f, 200000, 0}
+        << BestSums{{1, 200000}};
+    QTest::newRow("a total below 100000 is the lowest")
+        << Totals{{"BJ1", 200000}, {"BJ2", 99999}} << RegionFigures{299999, 149999.5f, 200000, 99999}
         << BestSums{{1, 200000}};
 }
 
