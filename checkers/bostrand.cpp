@@ -5,18 +5,5 @@ const Messages kMessages = {"Player's number differs with the answer!", "Right o
 
 bool same(Reader &out, Reader &ans)
 {
-    IntegerTurns turns(out, ans);
-    Integer a, b;
-    for (;;) {
-        bool readOut, readAns;
-        turns.read(a, b, readOut, readAns);
-        if (a != b)
-            return false;
-        if (out.atEnd() && ans.atEnd())
-            return true;
-        // Neither file gave a number although one of them has more text: output that cannot be
-        // read as numbers is never accepted.
-        if (!readOut && !readAns)
-            return false;
-    }
+    return same_integers(out, ans, kKeptValues);
 }

@@ -20,13 +20,5 @@ int next_value(Reader &in)
 
 bool same(Reader &out, Reader &ans)
 {
-    for (;;) {
-        skip_common(out, ans, kStopHigh);
-        int a = next_value(out);
-        int b = next_value(ans);
-        if (a != b)
-            return false;
-        if (a == kEnd)
-            return true;
-    }
+    return same_values(out, ans, kStopHigh, next_value, kEnd);
 }

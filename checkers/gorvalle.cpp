@@ -16,13 +16,5 @@ int next_value(Reader &in)
 
 bool same(Reader &out, Reader &ans)
 {
-    for (;;) {
-        skip_common(out, ans, kStopNewline | kStopHigh);
-        int a = next_value(out);
-        int b = next_value(ans);
-        if (a != b)
-            return false;
-        if (a == '\n')
-            return true;
-    }
+    return same_values(out, ans, kStopNewline | kStopHigh, next_value, '\n');
 }

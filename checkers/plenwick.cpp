@@ -23,13 +23,5 @@ int next_value(Reader &in)
 
 bool same(Reader &out, Reader &ans)
 {
-    for (;;) {
-        skip_common(out, ans, kStopNewline);
-        int a = next_value(out);
-        int b = next_value(ans);
-        if (a != b)
-            return false;
-        if (a == kEndOfLine)
-            return true;
-    }
+    return same_values(out, ans, kStopNewline, next_value, kEndOfLine);
 }

@@ -273,6 +273,21 @@ bool read_integer(Reader &in, Integer &n)
     return true;
 }
 
+namespace {
+
+// Reads integers from both files turn by turn, as read_integer on the output and then on the
+// answer. Where both files hold the same bytes, a number is read once and taken for both.
+class IntegerTurns {
+public:
+    IntegerTurns(Reader &out, Reader &ans);
+    void read(Integer &a, Integer &b, bool &readOut, bool &readAns);
+
+private:
+    Reader &out_;
+    Reader &ans_;
+    std::size_t same_ = 0;  // bytes known to be equal at the front of both windows
+};
+
 IntegerTurns::IntegerTurns(Reader &out, Reader &ans) : out_(out), ans_(ans) {}
 
 void IntegerTurns::read(Integer &a, Integer &b, bool &readOut, bool &readAns)
@@ -301,6 +316,28 @@ void IntegerTurns::read(Integer &a, Integer &b, bool &readOut, bool &readAns)
     same_ = 0;
     readOut = read_integer(out_, a);
     readAns = read_integer(ans_, b);
+}
+
+}  // namespace
+
+bool same_integers(Reader &out, Reader &ans, TurnStart start)
+{
+    IntegerTurns turns(out, ans);
+    Integer a, b;
+    for (;;) {
+        if (start == kFreshTurns)
+            a = b = Integer();
+        bool readOut, readAns;
+        turns.read(a, b, readOut, readAns);
+        if (a != b)
+            return false;
+        if (out.atEnd() && ans.atEnd())
+            return true;
+        // Neither file gave a number although one of them has more text: output that cannot be
+        // read as numbers is never accepted.
+        if (!readOut && !readAns)
+            return false;
+    }
 }
 
 int main(int argc, char **argv)

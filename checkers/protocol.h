@@ -93,18 +93,28 @@ struct Integer {
 // does not start a number stays unread (after a sign that no digit follows, as "%d" leaves it).
 bool read_integer(Reader &in, Integer &n);
 
-// Reads integers from both files turn by turn, as read_integer on the output and then on the
-// answer. Where both files hold the same bytes, a number is read once and taken for both.
-class IntegerTurns {
-public:
-    IntegerTurns(Reader &out, Reader &ans);
-    void read(Integer &a, Integer &b, bool &readOut, bool &readAns);
+// Turns of a rule that takes one value at a time from each file, the output first: the first
+// difference makes the verdict wrong, both files giving `end` makes it right. Equal stretches of
+// bytes without a stop byte are passed over first in each turn.
+template <class NextValue>
+bool same_values(Reader &out, Reader &ans, unsigned stopBytes, NextValue next, int end)
+{
+    for (;;) {
+        skip_common(out, ans, stopBytes);
+        int a = next(out);
+        int b = next(ans);
+        if (a != b)
+            return false;
+        if (a == end)
+            return true;
+    }
+}
 
-private:
-    Reader &out_;
-    Reader &ans_;
-    std::size_t same_ = 0;  // bytes known to be equal at the front of both windows
-};
+// Turns of the integer rules: one integer from each file, the output first, until both files end.
+// A turn starts from -1 on both sides (kFreshTurns) or from the values last read (kKeptValues); a
+// failed read leaves its value.
+enum TurnStart { kFreshTurns, kKeptValues };
+bool same_integers(Reader &out, Reader &ans, TurnStart start);
 
 // The rule of one checker program.
 struct Messages {

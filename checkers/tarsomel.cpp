@@ -22,13 +22,5 @@ int next_value(Reader &in)
 
 bool same(Reader &out, Reader &ans)
 {
-    for (;;) {
-        skip_common(out, ans, kStopNone);
-        int a = next_value(out);
-        int b = next_value(ans);
-        if (a != b)
-            return false;
-        if (a == kEndOfFile)
-            return true;
-    }
+    return same_values(out, ans, kStopNone, next_value, kEndOfFile);
 }
