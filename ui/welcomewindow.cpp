@@ -60,9 +60,10 @@ void MainWindow::newGameSlot()
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    // A relative path counts from the current directory of now; the judging run moves the current
-    // directory later, so the home is kept absolute.
-    const QString home = QDir::cleanPath(QDir::current().absoluteFilePath(dialog.getHomePath()));
+    // A relative path counts from the current directory as it is now; a judging run moves the current
+    // directory later, so the home is kept absolute. It is not cleaned: "missing/../home" must fail
+    // as the system resolves it, and the home must name the directory that was made.
+    const QString home = QDir::current().absoluteFilePath(dialog.getHomePath());
     if (!QFileInfo(home).isDir() && !QDir().mkdir(home)) {
         QMessageBox::warning(this, tr("Error!"), tr("Can not make the directory you specific!"), QMessageBox::Ok);
         return;

@@ -205,6 +205,7 @@ void ContestFilesTest::newContestRefused_data()
     for (const bool open : {false, true}) {
         const QByteArray suffix = open ? " (contest open)" : " (no contest)";
         QTest::newRow("parent missing" + suffix) << "no-such-parent/home" << open;
+        QTest::newRow("through a missing directory" + suffix) << "no-such-parent/../home" << open;
         QTest::newRow("a file of that name" + suffix) << "plain-file" << open;
     }
 }
@@ -225,6 +226,7 @@ void ContestFilesTest::newContestRefused()
         open->setContestName(QStringLiteral("未保存的名字"));
     }
     const QString title = w.windowTitle();
+    const QStringList before = entries(scratch.path());
 
     const QList<SeenModal> seen =
         runNew(w, QStringLiteral("新的"), scratch.filePath(path), {ModalDriver::click(QMessageBox::Ok)});
@@ -236,7 +238,7 @@ void ContestFilesTest::newContestRefused()
     // Nothing changed: the open contest stays open and unsaved, and no directory was made.
     QCOMPARE(w.setupInfo, open);
     QCOMPARE(w.windowTitle(), title);
-    QVERIFY(!QFileInfo::exists(scratch.filePath(QStringLiteral("no-such-parent"))));
+    QCOMPARE(entries(scratch.path()), before);
     QVERIFY(QFileInfo(scratch.filePath(QStringLiteral("plain-file"))).isFile());
     if (contestOpen) {
         QCOMPARE(open->getContestName(), QStringLiteral("未保存的名字"));

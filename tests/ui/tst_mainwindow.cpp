@@ -26,6 +26,7 @@ class MainWindowTest : public QObject
 private slots:
     void welcomePageFirst();
     void fixedSizeAndCentred();
+    void frameFillsTheWindow();
     void actions_data();
     void actions();
     void menus();
@@ -88,6 +89,19 @@ void MainWindowTest::fixedSizeAndCentred()
 
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     QCOMPARE(w.pos(), QPoint((screen.width() - 760) / 2, (screen.height() - 578) / 2));
+}
+
+void MainWindowTest::frameFillsTheWindow()
+{
+    TestWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The menu bar's 28 pixels and the pages' 550 make up the window's height, with no strip left
+    // below the pages, whatever height the style would give the menu bar by itself.
+    QCOMPARE(w.ui->menuBar->geometry(), QRect(0, 0, 760, 28));
+    QCOMPARE(QRect(w.ui->stackedWidget->mapTo(&w, QPoint(0, 0)), w.ui->stackedWidget->size()),
+             QRect(0, 28, 760, 550));
+    QCOMPARE(w.ui->tabWidget->geometry(), QRect(0, 0, 760, 550));
 }
 
 void MainWindowTest::actions_data()
