@@ -479,6 +479,16 @@ void statusIcon(QPainter &p, const QRectF &r, const QColor &c, const std::functi
     mark(d);
 }
 
+// Faint squared paper behind the large pictures.
+void grid(QPainter &p, const QRectF &r, const QColor &colour)
+{
+    p.setPen(QPen(colour, 1));
+    for (int x = 0; x < r.width(); x += 28)
+        p.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, r.height()));
+    for (int y = 0; y < r.height(); y += 28)
+        p.drawLine(QPointF(0, y + 0.5), QPointF(r.width(), y + 0.5));
+}
+
 void welcome(QPainter &p, const QRectF &r)
 {
     // The page shows the top-left 760 x 550 of the picture; everything that matters lies there.
@@ -489,11 +499,7 @@ void welcome(QPainter &p, const QRectF &r)
     bg.setColorAt(1, QColor(0x1c, 0x73, 0x86));
     p.fillRect(r, bg);
 
-    p.setPen(QPen(QColor(255, 255, 255, 14), 1));
-    for (int x = 0; x < r.width(); x += 28)
-        p.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, r.height()));
-    for (int y = 0; y < r.height(); y += 28)
-        p.drawLine(QPointF(0, y + 0.5), QPointF(r.width(), y + 0.5));
+    grid(p, r, QColor(255, 255, 255, 14));
 
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 16));
@@ -547,11 +553,7 @@ void background(QPainter &p, const QRectF &r)
     bg.setColorAt(0, QColor(0xf4, 0xf7, 0xfb));
     bg.setColorAt(1, QColor(0xdd, 0xe6, 0xf0));
     p.fillRect(r, bg);
-    p.setPen(QPen(QColor(0x1d, 0x35, 0x57, 12), 1));
-    for (int x = 0; x < r.width(); x += 28)
-        p.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, r.height()));
-    for (int y = 0; y < r.height(); y += 28)
-        p.drawLine(QPointF(0, y + 0.5), QPointF(r.width(), y + 0.5));
+    grid(p, r, QColor(0x1d, 0x35, 0x57, 12));
 }
 
 QList<Picture> pictures()
