@@ -51,6 +51,12 @@ constexpr rlim_t kJudgedFileSize = rlim_t(256) << 20;
 // process that has since taken over the reaped program's pid.
 std::atomic<bool> polling{false};
 
+// The real-time bound of the current run (monotonic seconds), and whether the SIGALRM handler
+// ended the program for passing it.
+std::atomic<double> realTimeDeadline{0};
+std::atomic<bool> endedForRealTime{false};
+static_assert(std::atomic<double>::is_always_lock_free, "read by the SIGALRM handler");
+
 QByteArray latin1(const QString &text)
 {
     return text.toLatin1();
@@ -148,6 +154,11 @@ int judgeOutput(const QByteArray &checker, const QByteArray &in, const QByteArra
                 const QByteArray &ans, QByteArray *msg, int *score)
 {
     removeEntry(kScoreFile); // also a directory or link left at the fixed path
+    // The checker runs with the judge's rights: an output that is a link (to an answer file, say),
+    // a pipe or a directory is no output, and the checker must not open what it names.
+    struct stat st{};
+    if (lstat(out.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        removeWorkEntry(out);
     if (callfilter(checker.constData(), in.constData(), out.constData(), ans.constData())
         == kFilterTimedOut)
         return engineError(msg, score);
@@ -522,8 +533,8 @@ int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArr
         return engineError(msg, score);
     }
     userprogrampid = pid;
-    const double started = monotonicSeconds();
-    const double idleBound = 2.0 * limit + kIdleGraceSeconds;
+    realTimeDeadline = monotonicSeconds() + 2.0 * limit + kIdleGraceSeconds;
+    endedForRealTime = false;
     installAlarmHandler();
     polling = true;
     set_ticker(wholeSeconds(limit));
@@ -540,7 +551,7 @@ int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArr
         const float used = ruse.ru_utime.tv_sec + ruse.ru_utime.tv_usec / 1000000.0f;
         *time = used;
         const bool stopped = WIFSTOPPED(exitstatus);
-        if (!(used > limit) && stopped && monotonicSeconds() - started <= idleBound) {
+        if (!(used > limit) && stopped && !endedForRealTime) {
             sync();
             kill(pid, SIGCONT);
             continue;
@@ -553,7 +564,7 @@ int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArr
             kill(pid, SIGKILL);
             pc::waitRetrying(pid, nullptr, 0);
         }
-        if (used > limit || stopped) {
+        if (used > limit || endedForRealTime) {
             *msg = kTimeOutText;
             *score = 0;
             result = evalcode::TimeOut;
@@ -586,8 +597,17 @@ void sig_evaluate(int)
 {
     const int savedErrno = errno;
     const int pid = userprogrampid;
-    if (polling && pid > 0)
-        kill(pid, SIGSTOP);
+    if (polling && pid > 0) {
+        if (monotonicSeconds() > realTimeDeadline) {
+            // Ended from here: a program that cannot be stopped (one that waits for its vfork
+            // child) is never reported to the wait, which would otherwise block for ever.
+            endedForRealTime = true;
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+        } else {
+            kill(pid, SIGSTOP);
+        }
+    }
     installAlarmHandler();
     errno = savedErrno;
 }

@@ -77,7 +77,8 @@ int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArr
 
 // Arms the real-time interval timer: first expiry after n seconds and 0.1 s, then every 0.5 s.
 void set_ticker(int n);
-// SIGALRM handler: stops the judged program so that its CPU time can be checked.
+// SIGALRM handler: stops the judged program so that its CPU time can be checked; past the
+// real-time bound (twice the limit plus kIdleGraceSeconds) it ends the program instead.
 void sig_evaluate(int);
 // SIGCHLD handler: does nothing, so that children are never reaped behind the waits' backs.
 void sig_child(int);

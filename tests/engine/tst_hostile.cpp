@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -113,6 +114,26 @@ private slots:
         QCOMPARE(judge("forkbomb.c"), QByteArray("{h 100 Compile successfully\n101 10 T Right Output!!!\n}102 10\n"));
         const int started = readAll(QStringLiteral("forks.txt")).trimmed().toInt();
         QVERIFY2(started < 64, QByteArray::number(started).constData());
+    }
+
+    // The checker runs with the judge's rights, so what the program leaves as its output must be
+    // a file of its own: a link or a pipe is no output.
+    void outputThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("link to the closed answer file") << QStringLiteral("outputlink.c");
+        QTest::newRow("named pipe") << QStringLiteral("outputpipe.c");
+    }
+
+    void outputThatIsNoFile()
+    {
+        QFETCH(QString, fixture);
+        const QByteArray evaldata = QFile::encodeName(contest->home() + QStringLiteral("/evaldata"));
+        QCOMPARE(chmod(evaldata.constData(), 0700), 0);
+        const QByteArray record = judge(fixture.toLatin1().constData());
+        chmod(evaldata.constData(), 0755);
+        QCOMPARE(record, QByteArray("{h 100 Compile successfully\n"
+                                    "101 0 T Can not open player's output file!\n}102 0\n"));
     }
 
     void programThatWritesWithoutEnd()

@@ -133,20 +133,29 @@ private slots:
         QCOMPARE(judgedUserProcesses(), 0);
     }
 
-    void sleepingProgramIsStoppedByRealTime()
+    void waitingProgramIsStoppedByRealTime_data()
     {
+        QTest::addColumn<QByteArray>("behaviour");
+        QTest::newRow("sleeps") << QByteArray("sleep 30");
+        QTest::newRow("cannot be stopped") << QByteArray("vfork");
+    }
+
+    void waitingProgramIsStoppedByRealTime()
+    {
+        QFETCH(QByteArray, behaviour);
         float time = 0;
         QByteArray msg;
         int score = 0;
         QElapsedTimer clock;
         clock.start();
         // Twice 0.5 s plus one second: stopped at the first check after 2 s (2.1 s).
-        QCOMPARE(run("sleep 30", 0.5f, 32, &time, &msg, &score), -103);
+        QCOMPARE(run(behaviour, 0.5f, 32, &time, &msg, &score), -103);
         const qint64 elapsed = clock.elapsed();
         QCOMPARE(msg, QByteArray("Time out."));
         QCOMPARE(score, 0);
         QVERIFY(time < 0.1f);
         QVERIFY2(elapsed >= 2000 && elapsed < 4000, QByteArray::number(elapsed).constData());
+        QCOMPARE(judgedUserProcesses(), 0);
     }
 
     void memoryLimitDiagnostics_data()
