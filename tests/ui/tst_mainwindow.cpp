@@ -140,9 +140,10 @@ void MainWindowTest::actions()
     if (icon.isEmpty()) {
         QVERIFY(action->icon().isNull());
     } else {
-        const QImage expected = QImage(QStringLiteral(":/") + icon).convertToFormat(QImage::Format_ARGB32);
+        // Pixmaps hold premultiplied pixels; unpremultiplying rounds differently on other CPUs.
+        const QImage expected = QImage(QStringLiteral(":/") + icon).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QSize size = expected.size();
-        QCOMPARE(action->icon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+        QCOMPARE(action->icon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
     }
 
     // The menus of the menu bar that hold the action: one named menu or none at all.
@@ -340,11 +341,11 @@ void MainWindowTest::statusIconsWithoutSuffix()
     QFETCH(QString, name);
 
     TestWindow w;
-    const QImage stored = QImage(QStringLiteral(":/%1.png").arg(name)).convertToFormat(QImage::Format_ARGB32);
+    const QImage stored = QImage(QStringLiteral(":/%1.png").arg(name)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QVERIFY(!stored.isNull());
     const QIcon icon(QStringLiteral(":/") + name);
     QVERIFY(!icon.isNull());
-    QCOMPARE(icon.pixmap(stored.size()).toImage().convertToFormat(QImage::Format_ARGB32), stored);
+    QCOMPARE(icon.pixmap(stored.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), stored);
 }
 
 void MainWindowTest::windowIcon()
