@@ -1,4 +1,5 @@
 #include "mystat.h"
+#include "resultlines.h"
 #include "saturate.h"
 
 #include "model/contestpaths.h"
@@ -7,15 +8,12 @@
 #include <QFile>
 #include <QSet>
 
-#include <charconv>
 #include <cmath>
-#include <type_traits>
 
 namespace {
 
-// Only the heads of lines matter (brace, task name, numbers); the engine writes lines of about 1100
-// bytes at most, and a damaged file may hold a line of any length.
-constexpr qint64 MaxLineHead = 4096;
+using resultlines::LineReader;
+using resultlines::NumberScanner;
 
 // Records per file whose name is no task of the contest (tasks renamed or removed since judging);
 // further ones are dropped so that a damaged file cannot fill the memory with made-up names.
@@ -24,88 +22,6 @@ constexpr int MaxForeignRecords = CDayInfo::MaxTasks;
 // The point line codes of the engine: a line beginning with one of them is a test point's result.
 const char *const PointCodes[] = {"101", "-105", "-103", "-106", "-108"};
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// Reads a file line by line, handing out the head of each line without its line end. The lines are
-// views into one buffer, valid until the next call.
-class LineReader
-{
-public:
-    explicit LineReader(QIODevice &device)
-        : device(device), head(int(MaxLineHead) + 1, '\0'), rest(head)
-    {
-    }
-
-    bool next(QByteArray &line)
-    {
-        qint64 length = readInto(head);
-        if (length <= 0)
-            return false; // the end, or a read error
-        if (head.at(int(length) - 1) == '\n')
-            --length;
-        else
-            skipRestOfLine();
-        if (length > 0 && head.at(int(length) - 1) == '\r')
-            --length;
-        line = QByteArray::fromRawData(head.constData(), int(length));
-        return true;
-    }
-
-private:
-    qint64 readInto(QByteArray &buffer)
-    {
-        return device.atEnd() ? 0 : device.readLine(buffer.data(), buffer.size());
-    }
-
-    void skipRestOfLine()
-    {
-        for (qint64 length = readInto(rest); length > 0; length = readInto(rest)) {
-            if (rest.at(int(length) - 1) == '\n')
-                return;
-        }
-    }
-
-    QIODevice &device;
-    QByteArray head; // the line handed out
-    QByteArray rest; // what is skipped of a longer line
-};
-
-// Scans the numbers of a line one after another, each after optional blanks. Once a number does not
-// scan, it and every later one read as 0.
-class NumberScanner
-{
-public:
-    NumberScanner(const char *begin, const char *end) : pos(begin), end(end) {}
-
-    template <typename T>
-    T next()
-    {
-        T value{};
-        if (failed)
-            return T{};
-        while (pos != end && isBlank(*pos))
-            ++pos;
-        const auto [ptr, ec] = std::from_chars(pos, end, value);
-        bool ok = ec == std::errc();
-        if constexpr (std::is_floating_point_v<T>)
-            ok = ok && std::isfinite(value);
-        if (!ok) {
-            failed = true;
-            return T{};
-        }
-        pos = ptr;
-        return value;
-    }
-
-private:
-    const char *pos;
-    const char *end;
-    bool failed = false;
-};
-
 bool isPointLine(const QByteArray &line)
 {
     for (const char *code : PointCodes) {
@@ -113,21 +29,6 @@ bool isPointLine(const QByteArray &line)
             return true;
     }
     return false;
-}
-
-// The task name of a record header line: the first word after the brace, read as text in the locale
-// codec (UTF-8) and taken in its Latin-1 form, as every line of the file is. The engine writes names
-// as Latin-1 bytes, so a name holding a character outside ASCII does not come back and joins no task.
-QString headerName(const QByteArray &line)
-{
-    const char *pos = line.constData() + 1;
-    const char *end = line.constData() + line.size();
-    while (pos != end && isBlank(*pos))
-        ++pos;
-    const char *nameEnd = pos;
-    while (nameEnd != end && !isBlank(*nameEnd))
-        ++nameEnd;
-    return QString::fromLatin1(QString::fromUtf8(pos, int(nameEnd - pos)).toLatin1());
 }
 
 // Reads the task records of one result file into records. False when the file cannot be opened or
@@ -151,7 +52,7 @@ bool readRecords(const QString &path, const QSet<QString> &taskNames, QHash<QStr
         if (line.startsWith('{')) {
             ++depth;
             sawHeader = true;
-            QString name = headerName(line);
+            QString name = resultlines::headerName(line);
             const auto task = taskNames.constFind(name);
             if (task != taskNames.cend()) {
                 name = *task; // share the contest's copy: every player's key then uses one string

@@ -2,20 +2,6 @@
 
 #include <QDir>
 
-#include <pwd.h>
-#include <unistd.h>
-
-namespace {
-
-QString loginName()
-{
-    const passwd *entry = getpwuid(getuid());
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
-}
-
-} // namespace
-
-QString username = loginName();
 QString g_directory;
 
 QString programDirectory(const QString &startPath)
@@ -29,7 +15,3 @@ QString absoluteProgramDirectory(const QString &startPath)
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 }
 
-QString dialogStartDir()
-{
-    return username.isEmpty() ? QDir::homePath() : QStringLiteral("/home/") + username;
-}

@@ -1,10 +1,10 @@
 #ifndef QUARVEL_UI_STARTUP_H
 #define QUARVEL_UI_STARTUP_H
 
+#include "model/userdirs.h" // username and dialogStartDir, shared with the printed reports
+
 #include <QString>
 
-// Login name of the real user id, read before main; empty when the user database has no entry.
-extern QString username;
 // The program's own directory, ending in "/"; its "filter" subdirectory holds the checker programs
 // that every new contest receives. Set by main.
 extern QString g_directory;
@@ -15,8 +15,5 @@ QString programDirectory(const QString &startPath);
 // programDirectory made absolute against the current directory, ending in "/". The judging run
 // changes the current directory later, so the start path is resolved once, at start-up.
 QString absoluteProgramDirectory(const QString &startPath);
-// Where the file dialogs start: "/home/" and the login name, or the home directory when the login
-// name is unknown.
-QString dialogStartDir();
 
 #endif
