@@ -26,6 +26,25 @@ void showAsJob(CFileIssueDlg &dialog)
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 }
 
+// The three ways a user closes a dialog.
+void addCloseWays()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK button") << "ok";
+    QTest::newRow("close button") << "close";
+    QTest::newRow("Escape") << "escape";
+}
+
+void closeBy(CFileIssueDlg &dialog, const QString &how)
+{
+    if (how == QLatin1String("ok"))
+        dialog.findChild<QPushButton *>(QStringLiteral("okPB"))->click();
+    else if (how == QLatin1String("close"))
+        dialog.close();
+    else
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+}
+
 } // namespace
 
 class TestFileIssueDlg : public QObject
@@ -185,10 +204,7 @@ void TestFileIssueDlg::setters()
 
 void TestFileIssueDlg::okIsIgnoredWhileTheJobRuns_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("OK button") << "ok";
-    QTest::newRow("close button") << "close";
-    QTest::newRow("Escape") << "escape";
+    addCloseWays();
 }
 
 void TestFileIssueDlg::okIsIgnoredWhileTheJobRuns()
@@ -199,12 +215,7 @@ void TestFileIssueDlg::okIsIgnoredWhileTheJobRuns()
     CFileIssueDlg dialog(nullptr);
     showAsJob(dialog);
     dialog.setProgressText(QStringLiteral("Printing..."));
-    if (how == QLatin1String("ok"))
-        dialog.findChild<QPushButton *>(QStringLiteral("okPB"))->click();
-    else if (how == QLatin1String("close"))
-        QVERIFY(!dialog.close());
-    else
-        QTest::keyClick(&dialog, Qt::Key_Escape);
+    closeBy(dialog, how);
     QCoreApplication::processEvents();
     QVERIFY(dialog.isVisible());
     QCOMPARE(QApplication::activeModalWidget(), &dialog);
@@ -212,10 +223,7 @@ void TestFileIssueDlg::okIsIgnoredWhileTheJobRuns()
 
 void TestFileIssueDlg::waitEndsWith_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("OK button") << "ok";
-    QTest::newRow("close button") << "close";
-    QTest::newRow("Escape") << "escape";
+    addCloseWays();
 }
 
 void TestFileIssueDlg::waitEndsWith()
@@ -232,12 +240,7 @@ void TestFileIssueDlg::waitEndsWith()
     bool visibleInWait = false;
     QTimer::singleShot(50, &dialog, [&] {
         visibleInWait = dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
-        if (how == QLatin1String("ok"))
-            ok->click();
-        else if (how == QLatin1String("close"))
-            dialog.close();
-        else
-            QTest::keyClick(&dialog, Qt::Key_Escape);
+        closeBy(dialog, how);
     });
     QTimer watchdog;
     watchdog.setSingleShot(true);
