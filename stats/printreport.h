@@ -57,7 +57,8 @@ public:
     // otherwise (also when the result file is missing and the sheet holds its head only).
     bool print();
 
-protected:
+private:
+    // The steps of print, each drawing step from the running baseline *y down.
     bool prepare();
     void drawTitle(int *y);
     bool drawBody(int *y);
@@ -66,7 +67,6 @@ protected:
     void drawTable(int *y, ScoreTable *table);
     void drawFoot(int *y, ScoreTable *table);
 
-private:
     QString resultFile;
     QString outputFile;
     QPrinter *printer;

@@ -173,6 +173,7 @@ private slots:
     void messageBlocks();
     void recordsJoinTasksByName_data();
     void recordsJoinTasksByName();
+    void messageKeepsItsLeadingBlank();
     void headOnly_data();
     void headOnly();
     void nothingPrinted_data();
@@ -338,6 +339,33 @@ void TestPrintReport::messageBlocks()
     QCOMPARE(blockOf(sheet.lines(), "sum"), block);
     QCOMPARE(blockOf(sheet.lines(), "prod"), QStringLiteral("prod|4,6|10"));
     QVERIFY(!sheet.lines().join('\n').contains(QStringLiteral("-10")));
+}
+
+void TestPrintReport::messageKeepsItsLeadingBlank()
+{
+    // The message of a -101 record starts with the blank before "Compile", and the whole text is
+    // centred: the visible words stand half a blank right of the page's middle.
+    FixtureContest contest;
+    contest.addDay({{"sum", 2, {}}});
+    QVERIFY(contest.writeResult(1, Player, "{sum -101 Compile failed.\n-101 0 ? Compile failed.\n}102 0\n"));
+    Statistics stats(contest.setup(), {Player});
+
+    const Sheet sheet = printSheet(contest);
+    QVERIFY(sheet.printed);
+    QRectF message;
+    for (const pdf::Word &word : pdf::words(sheet.path, 1)) {
+        if (word.text == QLatin1String("Compile") || word.text == QLatin1String("failed."))
+            message |= word.box;
+    }
+    QVERIFY(!message.isEmpty());
+
+    SheetMetrics metrics;
+    const double pointsPerPixel = 72.0 / metrics.printer.resolution();
+    const double middle = metrics.printer.pageRect(QPrinter::Point).left() + metrics.printer.width() / 2.0 * pointsPerPixel;
+    const double halfBlank = metrics.body().horizontalAdvance(QLatin1Char(' ')) / 2.0 * pointsPerPixel;
+    QVERIFY(halfBlank > 1);
+    const double shift = message.center().x() - middle;
+    QVERIFY2(qAbs(shift - halfBlank) < halfBlank / 2, qPrintable(QStringLiteral("%1 %2").arg(shift).arg(halfBlank)));
 }
 
 void TestPrintReport::recordsJoinTasksByName_data()
