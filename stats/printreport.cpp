@@ -114,14 +114,14 @@ QHash<QString, TaskRecord> lastRecords(QIODevice &file, const QSet<QString> &nam
     QHash<QString, TaskRecord> records;
     LineReader reader(file);
     QByteArray line;
-    bool open = false;   // inside a record of one of the names
+    bool open = false; // inside a record of one of the names
     QString name;
     TaskRecord record;
     while (reader.next(line)) {
         if (line.startsWith('{')) {
             name = resultlines::headerName(line);
             open = names.contains(name);
-            record = TaskRecord{copyOf(line), {}, {}};
+            record = TaskRecord{open ? copyOf(line) : QByteArray(), {}, {}};
         } else if (line.startsWith('}')) {
             if (open) {
                 record.end = copyOf(line);
