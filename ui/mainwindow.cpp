@@ -81,6 +81,7 @@ void MainWindow::translateToMainPage()
     init_tmap();
     setWindowTitle(tr("单机版"));
     ui->stackedWidget->setCurrentIndex(0);
-    // The workspace pages set themselves up here for the new contest, in this order: task
-    // configuration, evaluation, statistics. Each wires its widgets only the first time.
+    // The workspace pages set themselves up for the new contest, in this order: task configuration,
+    // evaluation, statistics. Each wires its widgets only the first time.
+    managewindowUi();
 }
