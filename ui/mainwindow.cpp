@@ -44,6 +44,10 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The widgets outlive this part of the window; one of them may still report (an open cell
+    // editor commits its text as the window goes), and no slot of the window may run then.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     delete mystat;
     mystat = nullptr;
     delete teamstat;
