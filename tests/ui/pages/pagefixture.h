@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -157,14 +158,14 @@ inline void editCell(QTableWidget *table, int row, int column, const QString &te
     const QRect cell = table->visualRect(table->model()->index(row, column));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    auto *editor = table->viewport()->findChild<QLineEdit *>();
+    QPointer<QLineEdit> editor = table->viewport()->findChild<QLineEdit *>();
     QVERIFY(editor);
     QVERIFY(editor->isVisible());
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    // The item view commits the editor's text from the event loop.
-    QTRY_VERIFY(!editor->isVisible());
+    // The item view commits the editor's text from the event loop, then lets the editor go.
+    QTRY_VERIFY(!editor || !editor->isVisible());
 }
 
 } // namespace pagefixture
