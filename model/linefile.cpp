@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cstdio>
+#include <iterator>
 
 namespace linefile {
 
@@ -126,6 +128,14 @@ float toFloat(const QString &value)
     if (qIsInf(d) || d > double(FLT_MAX) || d < -double(FLT_MAX))
         return text.startsWith(QLatin1Char('-')) ? -FLT_MAX : FLT_MAX;
     return float(d);
+}
+
+QString formatGeneral(double value)
+{
+    char text[32]; // %g of a double needs at most 13 characters, and to_chars never writes past the end
+    const std::to_chars_result end = std::to_chars(std::begin(text), std::end(text), value,
+                                                   std::chars_format::general, 6);
+    return QString::fromLatin1(text, int(end.ptr - text));
 }
 
 bool writeLines(const QString &path, const QStringList &lines)

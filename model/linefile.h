@@ -46,6 +46,12 @@ int toInt(const QString &value, bool *ok = nullptr);
 // it, saturated to the float range; anything else gives 0.
 float toFloat(const QString &value);
 
+// printf's %g: the general format with six significant digits, independent of the locale. Every
+// number the contest files and the pages show in that format goes through here. Qt's own 'g'
+// format rounds halfway cases away from zero (2678.125 gives 2678.13, printf 2678.12) and drops the
+// sign of -0.
+QString formatGeneral(double value);
+
 // Writes every line followed by "\n" as the whole new content of path, replacing any old file
 // (also a read-only one) only once everything is written. False, with the old file untouched, when
 // the file cannot be written.

@@ -7,7 +7,6 @@
 #include <QVector>
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 
 const char *const typestring[3] = {"SOURCE", "ANSWERS", "INVALID"};
@@ -63,16 +62,6 @@ void loadMemLimit(void *object, QString value)
 QLatin1String typeText(_com_type type)
 {
     return QLatin1String(typestring[type >= SOURCE && type <= INVALID ? type : INVALID]);
-}
-
-// printf's %g (six significant digits), independent of the locale. Qt's own 'g' format rounds
-// halfway cases away from zero (2678.125 gives 2678.13, printf 2678.12) and drops the sign of -0.
-QString printfG(float value)
-{
-    char text[32]; // %g of a double needs at most 13 characters, and to_chars never writes past the end
-    const std::to_chars_result end = std::to_chars(std::begin(text), std::end(text), double(value),
-                                                   std::chars_format::general, 6);
-    return QString::fromLatin1(text, int(end.ptr - text));
 }
 
 // The directory part of path: the text before its last "/", empty without one.
@@ -247,7 +236,7 @@ bool CTaskInfo::save(QString dir, int day, int task)
         QLatin1String("ANSFILESUFFIX=") + ansFileSuffix,
         QLatin1String("PLUG=") + plugName,
         QLatin1String("TYPE=") + typeText(commitType),
-        QLatin1String("LIMIT=") + printfG(timeLimit),
+        QLatin1String("LIMIT=") + linefile::formatGeneral(timeLimit),
         QLatin1String("MEMLIMITS=") + QString::number(memLimit),
         QLatin1String("SAMPLES=") + QString::number(sampleNum),
     };

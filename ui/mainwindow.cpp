@@ -44,6 +44,10 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The widgets outlive this part of the window; one of them may still report (an open cell
+    // editor commits its text as the window goes), and no slot of the window may run then.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     delete mystat;
     mystat = nullptr;
     delete teamstat;
@@ -81,6 +85,7 @@ void MainWindow::translateToMainPage()
     init_tmap();
     setWindowTitle(tr("单机版"));
     ui->stackedWidget->setCurrentIndex(0);
-    // The workspace pages set themselves up here for the new contest, in this order: task
-    // configuration, evaluation, statistics. Each wires its widgets only the first time.
+    // The workspace pages set themselves up for the new contest, in this order: task configuration,
+    // evaluation, statistics. Each wires its widgets only the first time.
+    managewindowUi();
 }

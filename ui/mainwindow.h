@@ -5,8 +5,12 @@
 #include <QMap>
 #include <QString>
 
+class CDayInfo;
 class CSetupInfo;
+class CTaskInfo;
+class QPoint;
 class QCloseEvent;
+class QTreeWidgetItem;
 class Ui_MainWindow;
 
 // The program's one window: the welcome page, then the main page with the three workspace tabs for
@@ -26,6 +30,21 @@ protected:
 
     // Fills tmap from the region table, each code in lower and in upper case.
     virtual void init_tmap();
+
+    // Task configuration page (pages/managewindow.cpp).
+    // Resets the checker part of the task form: sub-choices empty and hidden, frames hidden.
+    virtual void hideFilter();
+    // Fills the task form from curTask without storing anything back.
+    virtual void fillTaskInfo();
+    // One row per task of day.
+    virtual void fillDayTB(CDayInfo *day);
+    // Shows curTask's checker name as method, sub-choice, precision or custom name.
+    virtual void showfilter();
+    // One cell per test point of curTask; unless keep, also the total and the equal-marks mode.
+    virtual void fillspTB(bool keep);
+    // Wires the page once per window and rebuilds the tree for the open contest.
+    virtual void managewindowUi();
+
     // Wires the welcome page's buttons and the file and help menus; runs once, from the constructor.
     virtual void welcomewindowUi();
 
@@ -33,9 +52,45 @@ protected:
     CSetupInfo *setupInfo; // the open contest, null while none is open
     QMap<QString, QString> tmap; // region code to region name
 
+    // Task configuration page state. curTask points into its day's task array, so it is looked up
+    // again through curTaskItem whenever days or tasks are added or deleted.
+    CTaskInfo *curTask = nullptr;           // the task shown in the task form
+    QTreeWidgetItem *curItem = nullptr;     // the tree item last clicked or whose menu was opened
+    QTreeWidgetItem *curTaskItem = nullptr; // the tree item of the shown task
+    bool isResponse = true;                 // false while the page writes into the form itself
+    bool managePageWired = false;
+
 private slots:
     // Shows the main page for the newly installed contest and has the pages set themselves up.
     virtual void translateToMainPage();
+
+    // Task configuration page: the tree and its menu.
+    virtual void showMenuOnProLVSlot(const QPoint &pos);
+    virtual void addDaySlot();
+    virtual void addTaskSlot();
+    virtual void deleteSlot();
+    virtual void changeInfoWSSlot(QTreeWidgetItem *item);
+    // The task form; each stores into curTask at once.
+    virtual void tasknameChangedSlot(const QString &text);
+    virtual void submitChangedSlot(const QString &text);
+    virtual void tscChangedSlot(const QString &text);
+    virtual void testpointnumchangedSlot(const QString &text);
+    virtual void spTBchangedSlot(int row, int col);
+    virtual void timelimitChangedSlot(const QString &text);
+    virtual void memlimitChangedSlot(const QString &text);
+    // The checker choice.
+    virtual void methodChangedSlot(const QString &text);
+    virtual void stringCBChangedSlot(const QString &text);
+    virtual void numCBChangedSlot(const QString &text);
+    virtual void preciseChangeSlot(const QString &text);
+    virtual void selectMethodSlot();
+    // The languages and their compile options.
+    virtual void scCBClicked(bool checked);
+    virtual void scLEChanged(const QString &text);
+    virtual void scplusCBClicked(bool checked);
+    virtual void scplusLEChanged(const QString &text);
+    virtual void spasCBClicked(bool checked);
+    virtual void spasLEChanged(const QString &text);
 
     virtual void newGameSlot();
     virtual void openGameSlot();

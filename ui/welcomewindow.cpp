@@ -76,6 +76,9 @@ void MainWindow::newGameSlot()
         mystat = nullptr;
         delete teamstat;
         teamstat = nullptr;
+        curTask = nullptr;
+        curItem = nullptr;
+        curTaskItem = nullptr;
         delete setupInfo;
         setupInfo = nullptr;
     }

@@ -4,13 +4,16 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-// The main window with its form, open contest and region map in reach of the tests.
+// The main window with its form, open contest, region map and page state in reach of the tests.
 class TestWindow : public MainWindow
 {
 public:
     using MainWindow::setupInfo;
     using MainWindow::tmap;
     using MainWindow::ui;
+
+    using MainWindow::curItem;
+    using MainWindow::curTask;
 };
 
 #endif
