@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "centre.h"
 #include "judgingrun.h"
 #include "ui_mainwindow.h"
 
@@ -36,7 +37,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     // Only the screen's size counts, not where it lies on the virtual desktop.
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    move(centredTopLeft(QPoint(0, 0), screen, size()));
 
     setWindowIcon(QIcon(QStringLiteral(":/icon.ico")));
     welcomewindowUi();

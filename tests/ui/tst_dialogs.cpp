@@ -4,6 +4,7 @@
 #include "modaldriver.h"
 
 #include "addplayerdialog.h"
+#include "centre.h"
 #include "newgamedlg.h"
 #include "selectdlg.h"
 
@@ -61,6 +62,8 @@ private slots:
     void selectIndex_data();
     void selectIndex();
     void selectDlgPromptAndButtons();
+    void centredOverWindow_data();
+    void centredOverWindow();
 };
 
 void DialogsTest::initialState()
@@ -244,6 +247,37 @@ void DialogsTest::selectDlgPromptAndButtons()
         ModalDriver driver({[name](QWidget *w) { w->findChild<QPushButton *>(name)->click(); }});
         QCOMPARE(select.exec(), int(result));
     }
+}
+
+void DialogsTest::centredOverWindow_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QSize>("dialog");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("even differences") << QRect(100, 50, 760, 578) << QSize(500, 530) << QPoint(230, 74);
+    QTest::newRow("odd differences") << QRect(0, 0, 761, 579) << QSize(300, 150) << QPoint(230, 214);
+    QTest::newRow("dialog larger") << QRect(400, 300, 300, 200) << QSize(500, 530) << QPoint(300, 135);
+    QTest::newRow("larger by odd amounts") << QRect(400, 300, 301, 200) << QSize(500, 531) << QPoint(301, 135);
+}
+
+void DialogsTest::centredOverWindow()
+{
+    QFETCH(QRect, window);
+    QFETCH(QSize, dialog);
+    QFETCH(QPoint, expected);
+
+    QWidget main;
+    main.resize(window.size());
+    main.move(window.topLeft());
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QDialog over(&main);
+    over.resize(dialog);
+    centreOverWindow(&over, &main);
+    over.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&over));
+    QCOMPARE(over.pos(), expected);
+    QCOMPARE(over.size(), dialog);
 }
 
 QTEST_MAIN(DialogsTest)
