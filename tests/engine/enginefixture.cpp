@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,6 +71,13 @@ int zombieChildren()
             ++count;
     }
     return count;
+}
+
+QByteArray withoutTimes(const QByteArray &record)
+{
+    static const QRegularExpression time(QStringLiteral("^(-?\\d+ -?\\d+ )\\d+\\.\\d{3} "),
+                                         QRegularExpression::MultilineOption);
+    return QString::fromLatin1(record).replace(time, QStringLiteral("\\1T ")).toLatin1();
 }
 
 QByteArray readAll(const QString &path)

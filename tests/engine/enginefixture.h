@@ -22,6 +22,8 @@ int judgedUserProcesses();
 int zombieChildren();
 
 QByteArray readAll(const QString &path);
+// A result file's text with every point line's time (after its format has been checked) as T.
+QByteArray withoutTimes(const QByteArray &record);
 bool writeAll(const QString &path, const QByteArray &bytes, bool executable = false);
 
 // Compiles a C program from source text with gcc into path; true on success.

@@ -27,12 +27,6 @@ QByteArray fixture(const QString &name)
     return readAll(QStringLiteral(QUARVEL_SOURCE_DIR "/tests/engine/fixtures/") + name);
 }
 
-QByteArray withoutTimes(const QByteArray &record)
-{
-    static const QRegularExpression time(QStringLiteral("^(-?\\d+ -?\\d+ )\\d+\\.\\d{3} "),
-                                         QRegularExpression::MultilineOption);
-    return QString::fromLatin1(record).replace(time, QStringLiteral("\\1T ")).toLatin1();
-}
 
 const QByteArray kRight = "{h 100 Compile successfully\n101 10 T Right Output!!!\n}102 10\n";
 const QByteArray kWrong = "{h 100 Compile successfully\n101 0 T Player's string differs with the answer!\n}102 0\n";
