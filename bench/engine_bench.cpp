@@ -1,11 +1,13 @@
 // Times the judging of one task of 200 test points against a plain shell loop doing the same work
 // per test point (copy the input, run the program with its files, run the same checker), and how
-// far past a 1 s limit a CPU-bound program is stopped. Linked with -Wl,--wrap=sync so that the
-// share of the file-system flushes can be measured too.
+// far past a 1 s limit a CPU-bound program is stopped, and what the sandbox of a judged program
+// costs per test point. Linked with -Wl,--wrap=sync so that the share of the file-system flushes
+// can be measured too.
 //
 // usage: engine_bench <filter dir> <runs>
 
 #include "contestpaths.h"
+#include "processcontrol.h"
 #include "singleeval.h"
 #include "taskinfo.h"
 
@@ -21,6 +23,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +99,31 @@ double timeShellLoop()
     return clock.nsecsElapsed() / 1e9;
 }
 
+// Seconds per start and end of a program that does nothing: in a run of the judge's (session,
+// sandbox where the judge is root, accounting, ending every process) or by a plain fork and exec.
+double timeRuns(bool sealedRun, int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 0; n < count; ++n) {
+        if (sealedRun) {
+            processcontrol::Run run;
+            run.start(processcontrol::Bounds{}, [] {}, [] { execl("/bin/true", "true", static_cast<char *>(nullptr)); });
+            processcontrol::waitEnded(run.pid(), 10);
+            run.userSeconds();
+            run.end();
+        } else {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                execl("/bin/true", "true", static_cast<char *>(nullptr));
+                _exit(127);
+            }
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    return clock.nsecsElapsed() / 1e9 / count;
+}
+
 } // namespace
 
 extern "C" void __real_sync();
@@ -166,6 +194,19 @@ int main(int argc, char **argv)
     std::printf("  shell loop         %8.3f s\n", l);
     std::printf("  ratio engine / loop            %.2f   (target: at most 1.5)\n", e / l);
     std::printf("  ratio engine without sync / loop %.2f\n", n / l);
+
+    std::vector<double> sealedRuns, plainRuns;
+    for (int run = 0; run < runs; ++run) {
+        sealedRuns.push_back(timeRuns(true, 50));
+        plainRuns.push_back(timeRuns(false, 50));
+    }
+    const double sealedRun = median(sealedRuns), plainRun = median(plainRuns);
+    std::printf("one program started and ended (median of %d x 50):\n", runs);
+    std::printf("  in a run of the judge's %8.2f ms   (%s)\n", sealedRun * 1e3,
+                processcontrol::judgedIdsChange() ? "sealed off" : "not sealed: ids do not change");
+    std::printf("  plain fork and exec     %8.2f ms\n", plainRun * 1e3);
+    std::printf("  sandbox cost per test point %.2f ms   (%.1f%% of the engine's time per point)\n",
+                (sealedRun - plainRun) * 1e3, 100.0 * (sealedRun - plainRun) / (e / kPoints));
 
     std::vector<double> recorded;
     for (int run = 0; run < 3; ++run) {

@@ -1,5 +1,6 @@
 #include "mythread.h"
 
+#include "processcontrol.h"
 #include "singleeval.h"
 
 #include "contestpaths.h"
@@ -23,16 +24,30 @@ fs::path fsPath(const QString &path)
     return fs::path(path.toLatin1().toStdString());
 }
 
-// Removes every entry of the current directory (the working directory), directories with their
-// contents; links are removed, never followed.
+// Removes every entry of the current directory (the working directory), whatever a judged program
+// made of it; links are removed, never followed.
 void emptyWorkDir()
 {
+    processcontrol::emptyDirectory(".");
+}
+
+// Judged code (the compile above all) must be able to read the player's files whatever their modes
+// were in players/: files become 0644 (executables 0755), directories 0755. Links keep theirs.
+void makeReadable(const fs::path &copy)
+{
     std::error_code ec;
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec))
-        entries.push_back(it->path());
-    for (const fs::path &entry : entries)
-        fs::remove_all(entry, ec);
+    const auto open = [&ec](const fs::path &path) {
+        const fs::file_status st = fs::symlink_status(path, ec);
+        if (fs::is_directory(st))
+            fs::permissions(path, fs::perms(0755), ec);
+        else if (fs::is_regular_file(st))
+            fs::permissions(path, (st.permissions() & fs::perms::owner_exec) != fs::perms::none ? fs::perms(0755) : fs::perms(0644), ec);
+    };
+    open(copy);
+    if (!fs::is_directory(fs::symlink_status(copy, ec)))
+        return;
+    for (fs::recursive_directory_iterator it(copy, ec), end; !ec && it != end; it.increment(ec))
+        open(it->path());
 }
 
 // Copies the entries of a player's task directory whose names do not begin with a dot into the
@@ -45,9 +60,10 @@ void copyPlayerFiles(const fs::path &from)
         if (name.string().rfind('.', 0) == 0)
             continue;
         std::error_code ignored;
-        fs::remove_all(name, ignored);
+        processcontrol::removeTree(name.c_str());
         fs::copy(it->path(), name, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
                  ignored);
+        makeReadable(name);
     }
 }
 

@@ -1,14 +1,20 @@
 #ifndef QUARVEL_ENGINE_PROCESSCONTROL_H
 #define QUARVEL_ENGINE_PROCESSCONTROL_H
 
-// Child processes of the judge: creating them in process groups of their own, waiting for them
-// within a real-time bound, and the judged user (uid 60000, gid 2000) that judged programs run as.
+// Child processes of the judge. A Run is one piece of judged code (a compile or a judged program)
+// with every process it starts: made in a session of its own and, where the judge runs as root,
+// sealed off (no new privileges, private mount, IPC and network namespaces in which the contest
+// home shows nothing but the working directory, private and bounded /tmp, /var/tmp and /dev/shm),
+// under the judged user (uid 60000, gid 2000) and its bounds. After the run every process of it
+// ends, its CPU time is counted whether or not it was waited for, and nothing is left as a zombie.
+// Also the removal of trees that judged code made, with a bounded number of descriptors.
 //
 // Everything marked "child" may run between fork and exec of a multi-threaded process: it uses only
 // async-signal-safe calls and allocates nothing.
 
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -21,16 +27,95 @@ constexpr gid_t kJudgedGid = 2000;
 void writeErr(const char *text);
 void writeErrNum(long value);
 
-// Child: drops the supplementary groups, then sets the group ids and the user ids of the judged
-// user, in this order; true when the user ids are now the judged user's.
-bool becomeJudgedUser();
-
-// Whether judged programs really run under other ids: this process may switch to the judged user
+// Whether judged code really runs under other ids: this process may switch to the judged user
 // and is not that user itself. Found out once, by a child that tries.
 bool judgedIdsChange();
 
-// Forks a child that enters a process group of its own and runs `body`, which must not return
-// (it ends in exec or _exit). Returns the child's pid, or -1 when fork failed.
+// Where ids change but judged code cannot be sealed off here: why, as one line for standard
+// error. Empty when it can, or when ids do not change. Found out once, by a child that tries.
+const std::string &sealProblem();
+
+// Why the judged user cannot enter the working directory, create files there or run `prog` from
+// it (not asked when prog is null), as a line for standard error; empty when it can. Only
+// meaningful when judgedIdsChange().
+std::string whyJudgedUserCannotRun(const char *prog);
+
+// Hard bounds of every process of a run, set once the ids are the judged user's; 0 leaves one as
+// it is.
+struct Bounds {
+    rlim_t addressSpace = 0;
+    rlim_t fileSize = 0;
+    rlim_t processes = 0;
+};
+
+// Bounds of a judged program and of a compile where ids change: enough processes for any honest
+// program, a file size that keeps a program writing without end from filling the disk, and an
+// address space that keeps a compiler from taking all memory.
+constexpr rlim_t kJudgedProcesses = 64;
+constexpr rlim_t kJudgedFileSize = rlim_t(256) << 20;
+constexpr rlim_t kCompileAddressSpace = rlim_t(2) << 30;
+
+class Run
+{
+public:
+    // Sealed exactly where ids change.
+    Run();
+    // Ends what is still running.
+    ~Run();
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+    // Forks the run's first process. The child enters a session of its own (so it has no
+    // controlling terminal) and, when sealed, the sandbox with the working directory as its
+    // current directory; then `prepare()` runs (limits and descriptors of its own, child rules),
+    // then the ids become the judged user's with `bounds` (when sealed), the judge's open files
+    // are closed and `exec()` runs, which must not return. Returns the pid once the child has
+    // executed or ended, or -1 when no child could be made or the sandbox could not be entered
+    // (`sealFailure()` then says why).
+    template <typename Prepare, typename Exec>
+    pid_t start(const Bounds &bounds, Prepare prepare, Exec exec);
+
+    pid_t pid() const { return first; }
+    bool sealed() const { return isSealed; }
+    const std::string &sealFailure() const { return failure; }
+
+    // User CPU seconds of every process of the run, those that ended included; after end() the
+    // final count.
+    double userSeconds() const;
+
+    // Ends every process of the run, counts their CPU time, reaps the first process (its wait
+    // status and usage in `status` and `usage` when given) and the run's orphans. Does nothing the
+    // second time.
+    void end(int *status = nullptr, struct rusage *usage = nullptr);
+
+private:
+    void prepareChild();
+    // Child: the session, the group, the sandbox; 0, or the failing step (errno is kept).
+    int enterChild() const;
+    // Child: the judged user with the bounds, then the judge's files closed.
+    void becomeJudged(const Bounds &bounds) const;
+    // Child: tells the parent that step failed, and ends.
+    [[noreturn]] void childFailed(int step) const;
+    pid_t afterFork(pid_t pid);
+
+    bool isSealed = false;
+    pid_t first = -1;
+    bool ended = false;
+    double finalSeconds = 0;
+    int report[2] = {-1, -1};
+    std::string group;     // the run's accounting group, empty without one
+    std::string groupProcs; // its list of processes, written by the child to join it
+    std::string workDir;    // the working directory, absolute
+    std::string home;       // the directory above it, hidden from sealed runs
+    std::string scratch;    // room for building paths in the child
+    std::string failure;
+};
+
+// waitpid that retries when a signal interrupts it.
+pid_t waitRetrying(pid_t pid, int *status, int options);
+
+// Forks a child in a process group of its own that runs `body`, which must not return (it ends in
+// exec or _exit); for the judge's own helpers (checkers). Returns the pid, or -1 when fork failed.
 template <typename Body>
 pid_t forkInOwnGroup(Body body)
 {
@@ -45,26 +130,36 @@ pid_t forkInOwnGroup(Body body)
     return pid;
 }
 
+// Waits until the child pid has ended, leaving it to be reaped: 0 when it ended within `seconds`
+// of real time, 1 when it is still running, -1 when waiting failed.
+int waitEnded(pid_t pid, double seconds);
+
 // Waits for the child pid, storing its wait status. When it has not ended within `seconds` of real
-// time, its whole process group is killed and reaped. Returns 0 when the child ended by itself,
+// time, its process group is killed and it is reaped. Returns 0 when the child ended by itself,
 // 1 when it was stopped for its time, -1 when waiting failed.
 int waitWithin(pid_t pid, int seconds, int *status);
 
-// waitpid that retries when a signal interrupts it.
-pid_t waitRetrying(pid_t pid, int *status, int options);
+// Removes a file, a link or a directory with everything in it, whatever its depth and modes;
+// links are never followed. True when nothing is left at the path.
+bool removeTree(const char *path);
+// Removes everything in a directory (the current one for "."), keeping the directory itself.
+bool emptyDirectory(const char *path);
 
-// Why the judged user cannot enter the working directory, create files there or run `prog` from
-// it, as a line for standard error; empty when it can. Only meaningful when judgedIdsChange().
-std::string whyJudgedUserCannotRun(const char *prog);
-
-// Makes this process the reaper of its orphaned descendants, so that the judged user's left-over
-// processes come back to it and can be reaped (an init that reaps nothing would keep them as
-// zombies, which count against the judged user's process limit).
-void adoptOrphans();
-
-// Kills every process of the judged user and reaps those that were orphaned to this process; stops
-// when none is left alive.
-void endJudgedUserProcesses();
+template <typename Prepare, typename Exec>
+pid_t Run::start(const Bounds &bounds, Prepare prepare, Exec exec)
+{
+    prepareChild();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (const int step = enterChild())
+            childFailed(step);
+        prepare();
+        becomeJudged(bounds);
+        exec();
+        _exit(127);
+    }
+    return afterFork(pid);
+}
 
 } // namespace processcontrol
 

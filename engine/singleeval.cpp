@@ -42,11 +42,6 @@ const char kNoScoreText[] = "No Score.";
 const char kEngineErrorText[] = "Client of evaluate system error.";
 const char kMemoryLimitText[] = "Exceeding memory limit.";
 
-// Bounds of a judged program where its ids change: enough processes for any honest program, and a
-// file size that keeps a program writing without end from filling the disk.
-constexpr rlim_t kJudgedProcesses = 64;
-constexpr rlim_t kJudgedFileSize = rlim_t(256) << 20;
-
 // True while a judged program is being polled, so that a SIGALRM arriving late never stops a
 // process that has since taken over the reaped program's pid.
 std::atomic<bool> polling{false};
@@ -67,12 +62,11 @@ fs::path fsPath(const QByteArray &bytes)
     return fs::path(bytes.toStdString());
 }
 
-// Removes a file or a directory with its contents; a missing one is no error. Links are removed,
-// never followed.
+// Removes a file or a directory with its contents, whatever a judged program made of it; a missing
+// one is no error. Links are removed, never followed.
 void removeEntry(const QByteArray &path)
 {
-    std::error_code ec;
-    fs::remove_all(fsPath(path), ec);
+    pc::removeTree(path.constData());
 }
 
 // Removes an entry of the working directory by its name. A task or checker named "..", or with a
@@ -118,8 +112,14 @@ void makeExecutable(const QByteArray &path)
 void openWorkDirToJudgedUser(const QByteArray &prog, const QByteArray &plug)
 {
     chmod(".", 01777);
-    chmod(prog.constData(), 0755);
+    // The program comes from a compile run as the judged user: only a file of its own is opened
+    // up, never one that a link makes it share with something else.
+    const int program = open(prog.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st{};
+    if (program >= 0 && fstat(program, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+        fchmod(program, 0755);
+    if (program >= 0)
+        close(program);
     if (stat(plug.constData(), &st) == 0)
         chmod(plug.constData(), st.st_mode & 07777 & ~(S_IWGRP | S_IWOTH));
 }
@@ -247,25 +247,9 @@ bool reopenOnDevNull(int fd, int flags)
     return moved;
 }
 
-// Child: none of the judge's open files (the result file above all) may reach the program.
-void closeInheritedFiles()
-{
-    if (close_range(3, ~0U, 0) == 0)
-        return;
-    rlimit files{};
-    const rlim_t last = getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
-    for (rlim_t fd = 3; fd < last; ++fd)
-        close(static_cast<int>(fd));
-}
-
-void setHardLimit(int resource, rlim_t value)
-{
-    const rlimit limit{value, value};
-    setrlimit(resource, &limit);
-}
-
-// Child: everything between fork and the judged program.
-[[noreturn]] void execJudged(const char *prog, int memMB, bool jailed)
+// Child: what a judged program gets before its ids change: the memory limit, no alarm, and
+// /dev/null as standard input and output.
+void prepareJudged(int memMB)
 {
     if (memMB > 0)
         limitAddressSpace(memMB);
@@ -278,11 +262,11 @@ void setHardLimit(int resource, rlim_t value)
         pc::writeErr("could not open /dev/null as stdout");
         _exit(2);
     }
-    if (pc::becomeJudgedUser() && jailed) {
-        setHardLimit(RLIMIT_NPROC, kJudgedProcesses);
-        setHardLimit(RLIMIT_FSIZE, kJudgedFileSize);
-    }
-    closeInheritedFiles();
+}
+
+// Child: the judged program, or the execute error.
+[[noreturn]] void execJudged(const char *prog)
+{
     char *const argv[] = {const_cast<char *>(prog), nullptr};
     execv(prog, argv);
     const char *reason = strerrordesc_np(errno);
@@ -296,10 +280,32 @@ void setHardLimit(int resource, rlim_t value)
     _exit(255);
 }
 
-// Waits for the next stop or end of the judged program, filling exitstatus and ruse. An ended
-// program's group is killed before it is reaped: until then its pid, and so its group id, cannot
-// be taken by another process.
-bool waitJudged(pid_t pid)
+// Bounds of a judged program and of a compile.
+const pc::Bounds kProgramBounds{0, pc::kJudgedFileSize, pc::kJudgedProcesses};
+const pc::Bounds kCompileBounds{pc::kCompileAddressSpace, pc::kJudgedFileSize, pc::kJudgedProcesses};
+
+// Whether the judged user may create files in the working directory (opened up to it first).
+bool judgedUserCanWorkHere()
+{
+    chmod(".", 01777);
+    return pc::whyJudgedUserCannotRun(nullptr).empty();
+}
+
+// Where ids change but judged code cannot be sealed off, nothing of it runs; says why once per task.
+bool sealedRunsImpossible()
+{
+    const std::string &why = pc::sealProblem();
+    if (why.empty())
+        return false;
+    std::fputs(why.c_str(), stderr);
+    return true;
+}
+
+// Waits for the next stop or end of the judged program. A stop is taken (exitstatus and ruse);
+// an end is only seen, so that the run's other processes are ended before the program is reaped:
+// until then its pid, and so its session and group ids, cannot be taken by another process.
+// Returns 1 for a stop, 0 for an end, -1 when waiting failed.
+int waitJudged(pid_t pid)
 {
     siginfo_t info;
     int peeked;
@@ -308,14 +314,14 @@ bool waitJudged(pid_t pid)
         peeked = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WSTOPPED | WNOWAIT);
     } while (peeked < 0 && errno == EINTR);
     if (peeked != 0)
-        return false;
+        return -1;
     if (info.si_code != CLD_STOPPED)
-        kill(-pid, SIGKILL);
+        return 0;
     pid_t waited;
     do
         waited = wait4(pid, &exitstatus, WUNTRACED, &ruse);
     while (waited < 0 && errno == EINTR);
-    return waited == pid;
+    return waited == pid ? 1 : -1;
 }
 
 // Reads the number after the score file's first line as "%d" does (white space skipped, optional
@@ -365,6 +371,15 @@ int evalSourceCode(FILE *f, CTaskInfo *task, int *total)
         writeFailedRecord(f, name, evalcode::NoSource, kNoSourceText);
         return 1;
     }
+    if (!pc::sealProblem().empty() || (pc::judgedIdsChange() && !judgedUserCanWorkHere())) {
+        // Nothing of the player's may run unsealed, and a compile that the environment keeps from
+        // working must not look like the player's failure: every test point becomes an engine
+        // error, and standard error says why.
+        writeHeaderRest(f, name, evalcode::CompileOk, kCompileOkText);
+        TaskTest(task, f, total);
+        writeEndLine(f, *total);
+        return 1;
+    }
     QByteArray command;
     GenCompCmd(&command, name, suffix, latin1(chosen->command));
     // A program left from an earlier run must never be judged after a failed compile.
@@ -404,7 +419,9 @@ void TaskTest(CTaskInfo *task, FILE *f, int *total)
     // An environment that keeps the judged user from running the program must not look like a
     // wrong answer of the player.
     bool runnable = true;
-    if (task->getCommitType() == SOURCE && pc::judgedIdsChange()) {
+    if (task->getCommitType() == SOURCE && sealedRunsImpossible()) {
+        runnable = false;
+    } else if (task->getCommitType() == SOURCE && pc::judgedIdsChange()) {
         openWorkDirToJudgedUser(name, plug);
         const std::string why = pc::whyJudgedUserCannotRun(name.constData());
         if (!why.empty()) {
@@ -457,13 +474,23 @@ int CompileSrc(const QByteArray &prog, const QByteArray &cmd)
     std::fflush(nullptr);
     bool timedOut = false;
     if (!cmd.isEmpty()) {
+        pc::Run compile;
+        // Sealed, the compile runs as the judged user, which must be able to write its program.
+        if (compile.sealed())
+            chmod(".", 01777);
         const char *command = cmd.constData();
-        const pid_t pid = pc::forkInOwnGroup([command] {
-            execl("/bin/sh", "sh", "-c", command, static_cast<char *>(nullptr));
-        });
-        int status = 0;
+        const pid_t pid = compile.start(
+            kCompileBounds,
+            [] {
+                if (!reopenOnDevNull(0, O_RDONLY))
+                    _exit(1);
+            },
+            [command] { execl("/bin/sh", "sh", "-c", command, static_cast<char *>(nullptr)); });
         if (pid > 0)
-            timedOut = pc::waitWithin(pid, kCompileSeconds, &status) == 1;
+            timedOut = pc::waitEnded(pid, kCompileSeconds) == 1;
+        else
+            std::fputs(compile.sealFailure().c_str(), stderr);
+        compile.end();
     }
     sync();
     std::fflush(nullptr);
@@ -521,12 +548,10 @@ int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArr
         stopPolling();
         return engineError(msg, score);
     }
-    const bool jailed = pc::judgedIdsChange();
-    if (jailed)
-        pc::adoptOrphans();
-
-    const pid_t pid = pc::forkInOwnGroup([prog, memMB, jailed] { execJudged(prog, memMB, jailed); });
+    pc::Run run;
+    const pid_t pid = run.start(kProgramBounds, [memMB] { prepareJudged(memMB); }, [prog] { execJudged(prog); });
     if (pid < 0) {
+        std::fputs(run.sealFailure().c_str(), stderr);
         *time = 0.0f;
         stopPolling();
         sigaction(SIGCHLD, &previousOnChild, nullptr);
@@ -542,43 +567,42 @@ int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArr
     int result = 0;
     for (;;) {
         std::memset(&ruse, 0, sizeof ruse);
-        if (!waitJudged(pid)) {
+        const int waited = waitJudged(pid);
+        if (waited < 0) {
             stopPolling();
-            kill(-pid, SIGKILL);
+            run.end(&exitstatus, &ruse);
             result = engineError(msg, score);
             break;
         }
-        const float used = ruse.ru_utime.tv_sec + ruse.ru_utime.tv_usec / 1000000.0f;
-        *time = used;
-        const bool stopped = WIFSTOPPED(exitstatus);
-        if (!(used > limit) && stopped && !endedForRealTime) {
-            sync();
-            kill(pid, SIGCONT);
-            continue;
+        const bool stopped = waited == 1;
+        if (stopped) {
+            // The time of every process the program started, waited for or not.
+            const float used = static_cast<float>(run.userSeconds());
+            *time = used;
+            if (!(used > limit) && !endedForRealTime) {
+                sync();
+                kill(pid, SIGCONT);
+                continue;
+            }
         }
         stopPolling();
         sync();
-        if (stopped) {
-            // Over its CPU time, or waiting past the real-time bound.
-            kill(-pid, SIGKILL);
-            kill(pid, SIGKILL);
-            pc::waitRetrying(pid, nullptr, 0);
-        }
+        // Nothing the program started may outlive its run, skew the next one or touch the score
+        // file; their time counts only once all of them have ended.
+        run.end(&exitstatus, &ruse);
+        const float used = static_cast<float>(run.userSeconds());
+        *time = used;
         if (used > limit || endedForRealTime) {
             *msg = kTimeOutText;
             *score = 0;
             result = evalcode::TimeOut;
-        } else if (WIFSIGNALED(exitstatus) && WTERMSIG(exitstatus) == SIGSEGV) {
+        } else if (!stopped && WIFSIGNALED(exitstatus) && WTERMSIG(exitstatus) == SIGSEGV) {
             *msg = kMemoryLimitText;
             *score = 0;
             result = evalcode::MemoryLimit;
         }
         break;
     }
-    // Nothing the program started may outlive its run, skew the next one or touch the score file.
-    kill(-pid, SIGKILL);
-    if (jailed)
-        pc::endJudgedUserProcesses();
     sigaction(SIGCHLD, &previousOnChild, nullptr);
     return result;
 }

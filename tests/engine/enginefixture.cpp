@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,8 +34,17 @@ int judgedUserProcesses()
         const QString pid = it.next();
         bool numeric = false;
         QFileInfo(pid).fileName().toInt(&numeric);
-        struct stat st{};
-        if (!numeric || stat(QFile::encodeName(pid).constData(), &st) != 0 || st.st_uid != 60000)
+        if (!numeric)
+            continue;
+        // Real, effective or saved uid: a set-user-id program keeps only the real one.
+        bool judged = false;
+        for (const QByteArray &line : readAll(pid + QStringLiteral("/status")).split('\n')) {
+            if (line.startsWith("Uid:")) {
+                const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+                judged = ids.value(0) == "60000" || ids.value(1) == "60000" || ids.value(2) == "60000";
+            }
+        }
+        if (!judged)
             continue;
         const QByteArray stat = readAll(pid + QStringLiteral("/stat"));
         const int close = stat.lastIndexOf(')');
@@ -46,6 +56,28 @@ int judgedUserProcesses()
             ++count;
     }
     return count;
+}
+
+int zombieChildren()
+{
+    int count = 0;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QByteArray stat = readAll(it.next() + QStringLiteral("/stat"));
+        const int close = stat.lastIndexOf(')');
+        if (close < 0 || close + 4 >= stat.size())
+            continue;
+        if (stat.at(close + 2) == 'Z' && stat.mid(close + 4).split(' ').value(0).toInt() == getpid())
+            ++count;
+    }
+    return count;
+}
+
+QByteArray withoutTimes(const QByteArray &record)
+{
+    static const QRegularExpression time(QStringLiteral("^(-?\\d+ -?\\d+ )\\d+\\.\\d{3} "),
+                                         QRegularExpression::MultilineOption);
+    return QString::fromLatin1(record).replace(time, QStringLiteral("\\1T ")).toLatin1();
 }
 
 QByteArray readAll(const QString &path)

@@ -15,10 +15,15 @@
 // Whether this test runs where judged programs really switch to uid 60000 (as root, as CI does).
 bool judgedIdsReallyChange();
 
-// Processes of uid 60000 still alive, or left as zombies of this process.
+// Processes whose real, effective or saved uid is 60000 still alive, or left as zombies of this
+// process.
 int judgedUserProcesses();
+// Zombies whose parent is this process.
+int zombieChildren();
 
 QByteArray readAll(const QString &path);
+// A result file's text with every point line's time (after its format has been checked) as T.
+QByteArray withoutTimes(const QByteArray &record);
 bool writeAll(const QString &path, const QByteArray &bytes, bool executable = false);
 
 // Compiles a C program from source text with gcc into path; true on success.

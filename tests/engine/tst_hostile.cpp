@@ -19,12 +19,6 @@
 
 namespace {
 
-QByteArray withoutTimes(const QByteArray &record)
-{
-    static const QRegularExpression time(QStringLiteral("^(-?\\d+ -?\\d+ )\\d+\\.\\d{3} "),
-                                         QRegularExpression::MultilineOption);
-    return QString::fromLatin1(record).replace(time, QStringLiteral("\\1T ")).toLatin1();
-}
 
 // An access list on a directory that leaves everyone all rights but uid 60000 none.
 QByteArray aclDenyingJudgedUser()

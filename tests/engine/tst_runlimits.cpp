@@ -99,8 +99,9 @@ private slots:
             << QByteArray("alloc 64") << 1.0f << 32 << -108 << memory << 0.0f << 0.5f;
         QTest::newRow("allocation after lifting its own limit")
             << QByteArray("liftalloc 64") << 1.0f << 32 << -108 << memory << 0.0f << 0.5f;
-        QTest::newRow("no memory limit (0)") << QByteArray("alloc 64") << 1.0f << 0 << 0 << kUntouched << 0.0f << 0.5f;
-        QTest::newRow("no memory limit (-1)") << QByteArray("alloc 64") << 1.0f << -1 << 0 << kUntouched << 0.0f << 0.5f;
+        // Page faults show up as user time on some virtual machines: the limit leaves room for that.
+        QTest::newRow("no memory limit (0)") << QByteArray("alloc 40") << 3.0f << 0 << 0 << kUntouched << 0.0f << 2.5f;
+        QTest::newRow("no memory limit (-1)") << QByteArray("alloc 40") << 3.0f << -1 << 0 << kUntouched << 0.0f << 2.5f;
         QTest::newRow("loops") << QByteArray("loop") << 0.5f << 32 << -103 << timeOut << 0.5f << 1.5f;
         // Stopped at the first check, found within the limit and continued.
         QTest::newRow("within the limit past a check")

@@ -20,14 +20,6 @@ const QByteArray kNoSource = "{sum -100 Can not find source code file.\n"
                              "-100 0 ? Can not find source code file.\n}102 0\n";
 const QByteArray kFailed = "{sum -101 Compile failed.\n-101 0 ? Compile failed.\n}102 0\n";
 
-// Point-line times depend on the machine: each becomes T, after its format has been checked.
-QByteArray withoutTimes(const QByteArray &record)
-{
-    static const QRegularExpression time(QStringLiteral("^(-?\\d+ -?\\d+ )\\d+\\.\\d{3} "),
-                                         QRegularExpression::MultilineOption);
-    return QString::fromLatin1(record).replace(time, QStringLiteral("\\1T ")).toLatin1();
-}
-
 bool hasLine(const QByteArray &text, const QByteArray &line)
 {
     return text.split('\n').contains(line);

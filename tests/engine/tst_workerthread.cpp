@@ -21,13 +21,6 @@ QByteArray fixture(const char *name)
     return readAll(QStringLiteral(QUARVEL_SOURCE_DIR "/tests/engine/fixtures/") + QLatin1String(name));
 }
 
-// Point-line times depend on the machine: each becomes T, after its format has been checked.
-QByteArray withoutTimes(const QByteArray &record)
-{
-    static const QRegularExpression time(QStringLiteral("^(-?\\d+ -?\\d+ )\\d+\\.\\d{3} "),
-                                         QRegularExpression::MultilineOption);
-    return QString::fromLatin1(record).replace(time, QStringLiteral("\\1T ")).toLatin1();
-}
 
 QByteArray wrong(QByteArray source)
 {
