@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -61,7 +62,11 @@ int acceptOne(int listener)
 {
     if (!readable(listener))
         return -1;
-    return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    // Replies go out at once, as a server's would, not held back for the client's delayed ACK.
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
 }
 
 void sendText(int fd, const std::string &text)
@@ -202,7 +207,10 @@ std::string fileLine(const std::string &name, size_t size)
     return "-rw-r--r--   1 judge    judge    " + std::to_string(size) + " Mar 01 09:30 " + name + "\r\n";
 }
 
-FakeFtpServer::FakeFtpServer() : listener(listenOn(listenPort)) {}
+FakeFtpServer::FakeFtpServer()
+{
+    listener = listenOn(listenPort);
+}
 
 FakeFtpServer::~FakeFtpServer()
 {
@@ -257,7 +265,7 @@ void FakeFtpServer::session()
         const std::string loop = "/" + how.selfContaining;
         return !how.selfContaining.empty() && path.compare(0, loop.size(), loop) == 0;
     };
-    while (readCommand(ctrl, line)) {
+    while (how.closeAfterCommands != 0 && readCommand(ctrl, line)) {
         received.push_back(line);
         if (how.closeAfterCommands >= 0 && static_cast<int>(received.size()) > how.closeAfterCommands)
             break;
