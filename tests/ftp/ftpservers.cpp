@@ -162,6 +162,7 @@ bool PyFtpServer::start(const QString &root, const QString &user, const QString 
             program = "setpriv";
         }
         process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardOutputFile(logDir.filePath("server.log"));
         process.start(program, args);
         if (!process.waitForStarted(5000))
             return false;
@@ -180,7 +181,9 @@ bool PyFtpServer::start(const QString &root, const QString &user, const QString 
 
 QString PyFtpServer::errors()
 {
-    return QString::fromLocal8Bit(process.readAll());
+    QFile log(logDir.filePath("server.log"));
+    log.open(QIODevice::ReadOnly);
+    return QString::fromLocal8Bit(log.readAll().right(4000));
 }
 
 OutputCapture::OutputCapture() : file(::open_memstream(&buffer, &size)) {}

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
@@ -38,6 +39,7 @@ public:
 
 private:
     QProcess process;
+    QTemporaryDir logDir; // the server's log goes to a file: an unread pipe would stall it
     quint16 listenPort = 0;
 };
 
