@@ -8,27 +8,10 @@
 #include <QFile>
 #include <QMessageBox>
 
-#include <cerrno>
 #include <cstdio>
-#include <vector>
+#include <string>
 
 #include <unistd.h>
-
-namespace {
-
-// The current directory at any length; empty when it cannot be read.
-QByteArray currentDirectory()
-{
-    std::vector<char> buffer(1024);
-    while (!::getcwd(buffer.data(), buffer.size())) {
-        if (errno != ERANGE)
-            return QByteArray();
-        buffer.resize(buffer.size() * 2);
-    }
-    return QByteArray(buffer.data());
-}
-
-} // namespace
 
 GetFile::GetFile(CSetupInfo *setupInfo, QWidget *parent)
     : QDialog(parent), ui(new Ui_GetFile), ftp(new GetByFTP), setupInfo(setupInfo)
@@ -89,9 +72,9 @@ void GetFile::getSlot()
 {
     if (!ftp || !setupInfo)
         return;
-    const QByteArray previous = currentDirectory();
+    std::string previous;
     const QByteArray target = QFile::encodeName(contestpaths::playersDir(setupInfo->getHome()));
-    if (previous.isEmpty() || ::chdir(target.constData()) != 0)
+    if (!GetByFTP::currentDirectory(previous) || ::chdir(target.constData()) != 0)
         return;
     // A target beyond the client's path bound fails like any other download.
     const bool ok = target.size() <= GetByFTP::MaxPath && ftp->getDir();
@@ -100,6 +83,6 @@ void GetFile::getSlot()
     else
         QMessageBox::information(this, tr("失败"), tr("下载失败,请检查配置信息"), QMessageBox::Ok,
                                  QMessageBox::NoButton);
-    if (::chdir(previous.constData()) != 0)
+    if (::chdir(previous.c_str()) != 0)
         std::perror("can't return to the previous directory");
 }

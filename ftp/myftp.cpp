@@ -135,7 +135,11 @@ bool safeLocalPath(const std::string &path)
     return true;
 }
 
-bool currentDirectory(std::string &path)
+} // namespace
+
+GetByFTP::GetByFTP() : port("21") {}
+
+bool GetByFTP::currentDirectory(std::string &path)
 {
     std::vector<char> buffer(1024);
     for (;;) {
@@ -148,10 +152,6 @@ bool currentDirectory(std::string &path)
         buffer.resize(buffer.size() * 2);
     }
 }
-
-} // namespace
-
-GetByFTP::GetByFTP() : port("21") {}
 
 GetByFTP::~GetByFTP()
 {

@@ -58,6 +58,9 @@ public:
     // session did not break down; entries that could not be fetched leave it true.
     bool getDir();
 
+    // The process's current directory at any length; false when it cannot be read.
+    static bool currentDirectory(std::string &path);
+
     // The text of the last reply read.
     const std::string &getReply() const { return reply; }
 

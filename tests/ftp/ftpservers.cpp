@@ -123,6 +123,12 @@ bool writeTree(const QString &root, const QMap<QString, QByteArray> &files)
     return true;
 }
 
+void openToServer(const QString &dir)
+{
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
 quint16 freePort()
 {
     quint16 port = 0;

@@ -22,6 +22,9 @@ QMap<QString, QByteArray> readTree(const QString &root);
 // Writes the files (relative path, bytes) below root, making their directories.
 bool writeTree(const QString &root, const QMap<QString, QByteArray> &files);
 
+// Lets the server, which may run as another user, reach the tree at dir (mode 0755).
+void openToServer(const QString &dir);
+
 // A free TCP port on 127.0.0.1 at the time of asking.
 quint16 freePort();
 // Whether something accepts connections on 127.0.0.1:port.

@@ -58,9 +58,7 @@ private:
 void TestFtpClient::initTestCase()
 {
     QVERIFY(root.isValid());
-    // The server may run as another user: it must reach the tree.
-    QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    openToServer(root.path());
     served = {
         {"gd-001/sum/sum.c", "#include <stdio.h>\nint main(void) { return 0; }\n"},
         {"gd-001/sum/data.bin", binaryBytes(70000, 1) + QByteArray(1000, '\xff')},

@@ -113,8 +113,7 @@ void TestGetFile::failsAtOnceWithoutServer()
 void TestGetFile::downloadsIntoPlayers()
 {
     QTemporaryDir root;
-    QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    openToServer(root.path());
     const QMap<QString, QByteArray> tree = {{"day1/gd-001/sum/sum.c", "int main(void) { return 0; }\n"},
                                             {"day1/gd-002/sum/sum.pas", QByteArray("\xff\x00\xff", 3)}};
     QVERIFY(writeTree(root.path(), tree));
