@@ -1,9 +1,7 @@
 // The statistics tab of the main window's form as setupUi builds it: its widgets in their order with
 // classes, texts, headers, ranges and initial states, and the region table's preset rows.
 
-#include "testwindow.h"
-
-#include "stats/regiontable.h"
+#include "pages/statfixture.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -18,6 +16,8 @@
 #include <QtTest>
 
 #include <algorithm>
+
+using statfixture::regionNamesDescending;
 
 namespace {
 
@@ -80,17 +80,6 @@ QStringList numbers(int from, int to)
     for (int i = from; i <= to; ++i)
         texts << QString::number(i);
     return texts;
-}
-
-// The region names in descending collation order, computed as the table must sort them.
-QStringList regionNamesDescending()
-{
-    QStringList names;
-    for (const RegionEntry &region : regionTable())
-        names << region.name;
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString &a, const QString &b) { return QString::localeAwareCompare(b, a) < 0; });
-    return names;
 }
 
 } // namespace

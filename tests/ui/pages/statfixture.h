@@ -9,10 +9,13 @@
 #include "statsfixture.h"
 
 #include "stats/mystat.h"
+#include "stats/regiontable.h"
 
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace statfixture {
 
@@ -86,6 +89,17 @@ inline void readStats(TestWindow &w, const QStringList &leftOut = {})
         mystat->addPlayer(player.name, player.id);
         mystat->importResult(player.id);
     }
+}
+
+// The region names in descending collation order, computed as the region table must sort them.
+inline QStringList regionNamesDescending()
+{
+    QStringList names;
+    for (const RegionEntry &region : regionTable())
+        names << region.name;
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return QString::localeAwareCompare(b, a) < 0; });
+    return names;
 }
 
 // Leaves the statistics tab for the first one and enters it again, as the operator does.
