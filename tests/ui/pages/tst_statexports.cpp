@@ -180,8 +180,14 @@ void StatExportsTest::resultsCsvReplacesTheOldFile()
 {
     open();
     QVERIFY(writeFile(out->filePath("r.csv"), "old,contents,and,a,longer,line,than,the,new,one,has,\n"));
-    // The save dialog asks before replacing the file.
-    ModalDriver driver({ModalDriver::choose(out->filePath("r.csv")), ModalDriver::click(QMessageBox::Yes),
+    // Chosen as after the save dialog's own question whether to replace the file, which is Qt's: its
+    // answer hands the dialog back for a moment, which the driver would take for a new one.
+    const ModalDriver::Handler choose = ModalDriver::choose(out->filePath("r.csv"));
+    ModalDriver driver({[choose](QWidget *dialog) {
+                            if (auto *files = qobject_cast<QFileDialog *>(dialog))
+                                files->setOption(QFileDialog::DontConfirmOverwrite);
+                            choose(dialog);
+                        },
                         ModalDriver::click(QMessageBox::Ok)});
     QTest::mouseClick(w->ui->exportResultPB, Qt::LeftButton);
     QCOMPARE(driver.unexpected(), 0);
