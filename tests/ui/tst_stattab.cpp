@@ -1,6 +1,7 @@
 // The statistics tab of the main window's form as setupUi builds it: its widgets in their order with
 // classes, texts, headers, ranges and initial states, and the region table's preset rows.
 
+#include "formwalk.h"
 #include "pages/statfixture.h"
 
 #include <QComboBox>
@@ -19,6 +20,9 @@
 
 using statfixture::regionNamesDescending;
 
+using formwalk::collectNamed;
+using formwalk::headerTexts;
+
 namespace {
 
 const char *const members[] = {
@@ -33,38 +37,6 @@ const char *const members[] = {
     "level2PL",       "level1PL",     "textLabel5",   "textLabel1_4",   "textLabel5_2",   "level1LE",
     "level2LE",       "level3LE",     "gradetotalTL", "levelTB",
 };
-
-// The named widgets below parent in the order setupUi makes them, depth first; the pages of a tab
-// or stacked widget by their index. A tab bar's own scroll buttons are no members.
-void collectNamed(QWidget *parent, QStringList &found)
-{
-    QList<QWidget *> children;
-    if (qobject_cast<QTabBar *>(parent))
-        return;
-    if (auto *stack = qobject_cast<QStackedWidget *>(parent)) {
-        for (int i = 0; i < stack->count(); ++i)
-            children << stack->widget(i);
-    } else {
-        children = parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    }
-    for (QWidget *child : children) {
-        if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
-            found << child->objectName();
-        collectNamed(child, found);
-    }
-}
-
-QStringList headerTexts(const QTableWidget *table, Qt::Orientation orientation)
-{
-    QStringList texts;
-    const int count = orientation == Qt::Horizontal ? table->columnCount() : table->rowCount();
-    for (int i = 0; i < count; ++i) {
-        const QTableWidgetItem *item =
-            orientation == Qt::Horizontal ? table->horizontalHeaderItem(i) : table->verticalHeaderItem(i);
-        texts << (item ? item->text() : QString());
-    }
-    return texts;
-}
 
 QStringList columnTexts(const QTableWidget *table, int column)
 {
@@ -110,7 +82,10 @@ void StatTabTest::membersInOrder()
     for (const char *member : members)
         expected << QLatin1String(member);
     QStringList found{QStringLiteral("scoresta")};
-    collectNamed(w.ui->scoresta, found);
+    QStringList named;
+    collectNamed(w.ui->scoresta, named);
+    for (const QString &member : named)
+        found << member.section(':', 0, 0);
     QCOMPARE(found, expected);
     QCOMPARE(found.size(), 58);
     QCOMPARE(w.ui->tabWidget->widget(2), w.ui->scoresta);

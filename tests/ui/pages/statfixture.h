@@ -36,19 +36,8 @@ inline CSetupInfo *buildContest(const QString &home, const QList<QList<FixtureTa
     auto *contest = new CSetupInfo;
     contest->setHome(home);
     contest->setContestName(QStringLiteral("统计赛"));
-    for (const QList<FixtureTask> &tasks : days) {
-        auto *day = new CDayInfo;
-        day->setHome(home);
-        for (const FixtureTask &given : tasks) {
-            auto *task = new CTaskInfo;
-            task->setTaskname(given.name);
-            task->setSamplenum(given.samples);
-            for (int i = 0; i < given.marks.size(); ++i)
-                task->setSampleMark(i + 1, given.marks.at(i));
-            day->addATask(task);
-        }
-        contest->addADay(day);
-    }
+    for (const QList<FixtureTask> &tasks : days)
+        contest->addADay(fixtureDay(home, tasks));
     if (withList) {
         CPlayerInfo registry;
         for (const PlayerInfo &player : players)
