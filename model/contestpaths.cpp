@@ -82,9 +82,14 @@ QString resultFile(const QString &home, int day, const QString &id)
     return join(resultDayDir(home, day, id), id + QLatin1String(".result"));
 }
 
+QString scoreSheetDayDir(const QString &home, int day)
+{
+    return join(psDir(home), dayName(day));
+}
+
 QString scoreSheetDir(const QString &home, int day, const QString &id)
 {
-    return join(join(psDir(home), dayName(day)), id);
+    return join(scoreSheetDayDir(home, day), id);
 }
 
 QString scoreSheetFile(const QString &home, int day, const QString &id)

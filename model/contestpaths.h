@@ -51,6 +51,8 @@ QString playerTaskDir(const QString &home, int day, const QString &id, const QSt
 QString resultDayDir(const QString &home, int day, const QString &id);
 // home/result/day<day>/<id>/<id>.result
 QString resultFile(const QString &home, int day, const QString &id);
+// home/ps/day<day>
+QString scoreSheetDayDir(const QString &home, int day);
 // home/ps/day<day>/<id>
 QString scoreSheetDir(const QString &home, int day, const QString &id);
 // home/ps/day<day>/<id>/<id>.pdf

@@ -2,6 +2,7 @@
 
 #include "centre.h"
 #include "judgingrun.h"
+#include "pages/statcells.h"
 #include "ui_mainwindow.h"
 
 #include "model/setupinfo.h"
@@ -34,6 +35,7 @@ MainWindow::MainWindow(QWidget *parent)
     Q_INIT_RESOURCE(images);
 
     ui->setupUi(this);
+    collateStatTables(ui);
 
     // Only the screen's size counts, not where it lies on the virtual desktop.
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
@@ -89,4 +91,5 @@ void MainWindow::translateToMainPage()
     // The workspace pages set themselves up for the new contest, in this order: task configuration,
     // evaluation, statistics. Each wires its widgets only the first time.
     managewindowUi();
+    statwindowUi();
 }

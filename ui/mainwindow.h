@@ -31,6 +31,15 @@ protected:
     // Fills tmap from the region table, each code in lower and in upper case.
     virtual void init_tmap();
 
+    // Statistics page (pages/statwindow.cpp).
+    // Wires the page once per window; it fills nothing, the page fills itself on entering its tab.
+    virtual void statwindowUi();
+    // The four fillers of the refresh, in this order.
+    virtual void fillPlayersinfoTB();
+    virtual void fillTeamTB();
+    virtual void fillTaskStat();
+    virtual void fillLevelStat();
+
     // Task configuration page (pages/managewindow.cpp).
     // Resets the checker part of the task form: sub-choices empty and hidden, frames hidden.
     virtual void hideFilter();
@@ -60,9 +69,25 @@ protected:
     bool isResponse = true;                 // false while the page writes into the form itself
     bool managePageWired = false;
 
+    bool statPageWired = false;
+
 private slots:
     // Shows the main page for the newly installed contest and has the pages set themselves up.
     virtual void translateToMainPage();
+
+    // Statistics page: the refresh on entering tab 2, the score bands, the region table, the task
+    // statistics and the award levels; the exports and printing.
+    virtual void tabChangedToStatSlot(int index);
+    virtual void exportResultSlot();
+    virtual void rangeAddSlot();
+    virtual void rangeDelSlot();
+    virtual void printfinalSlot();
+    virtual void printselectedSlot();
+    virtual void teamstatPBSlot();
+    virtual void printTeamPBSlot();
+    virtual void exportTeamPBSlot();
+    virtual void statTaskCBChangeSlot(const QString &text);
+    virtual void gradeStatPBSlot();
 
     // Task configuration page: the tree and its menu.
     virtual void showMenuOnProLVSlot(const QPoint &pos);

@@ -44,6 +44,7 @@ void TestContestPaths::formsPaths_data()
     QTest::newRow("player task") << playerTaskDir(h, 3, "BJ-01", "sum") << "/c/players/day3/BJ-01/sum";
     QTest::newRow("result day") << resultDayDir(h, 2, "x") << "/c/result/day2/x";
     QTest::newRow("result file") << resultFile(h, 2, "x") << "/c/result/day2/x/x.result";
+    QTest::newRow("score sheets of a day") << scoreSheetDayDir(h, 3) << "/c/ps/day3";
     QTest::newRow("score sheet dir") << scoreSheetDir(h, 1, "x") << "/c/ps/day1/x";
     QTest::newRow("score sheet") << scoreSheetFile(h, 1, "x") << "/c/ps/day1/x/x.pdf";
     QTest::newRow("input, no leading zeros") << testInput(h, "sum", 12) << "/c/evaldata/sum12.in";

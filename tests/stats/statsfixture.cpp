@@ -10,10 +10,10 @@ FixtureContest::FixtureContest()
     contest.setHome(dir.path());
 }
 
-void FixtureContest::addDay(const QList<FixtureTask> &tasks)
+CDayInfo *fixtureDay(const QString &home, const QList<FixtureTask> &tasks)
 {
     auto *day = new CDayInfo;
-    day->setHome(dir.path());
+    day->setHome(home);
     for (const FixtureTask &given : tasks) {
         auto *task = new CTaskInfo;
         task->setTaskname(given.name);
@@ -22,7 +22,12 @@ void FixtureContest::addDay(const QList<FixtureTask> &tasks)
             task->setSampleMark(i + 1, given.marks.at(i));
         day->addATask(task);
     }
-    contest.addADay(day);
+    return day;
+}
+
+void FixtureContest::addDay(const QList<FixtureTask> &tasks)
+{
+    contest.addADay(fixtureDay(dir.path(), tasks));
 }
 
 void FixtureContest::listPlayer(const QString &id, const QString &name)

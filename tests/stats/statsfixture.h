@@ -17,6 +17,9 @@ struct FixtureTask
     QList<int> marks;
 };
 
+// A day in home with these tasks, for CSetupInfo::addADay.
+CDayInfo *fixtureDay(const QString &home, const QList<FixtureTask> &tasks);
+
 // A contest in a temporary home, built through the model, with result files written by hand.
 class FixtureContest
 {

@@ -3,6 +3,7 @@
 
 #include "modaldriver.h"
 #include "pdfreader.h"
+#include "printdriver.h"
 
 #include "stats/finalprint.h"
 #include "stats/reportfont.h"
@@ -25,28 +26,6 @@
 #include <memory>
 
 namespace {
-
-// What the progress dialog showed when its job was done.
-struct Progress
-{
-    bool seen = false;
-    QString title;
-    bool modal = false;
-    QString text;
-    int minimum = -1;
-    int maximum = -1;
-    int value = -1;
-};
-
-// Answers the print dialog: the file name typed into its field, then Print.
-ModalDriver::Handler printTo(const QString &path)
-{
-    return [path](QWidget *w) {
-        if (auto *name = w->findChild<QLineEdit *>(QStringLiteral("filename")))
-            name->setText(path);
-        static_cast<QDialog *>(w)->accept();
-    };
-}
 
 // Reads the file name the print dialog offers, then cancels it.
 ModalDriver::Handler readPresetAndCancel(QString *preset)
@@ -90,24 +69,6 @@ ModalDriver::Handler pageOf(double widthMm, double heightMm)
                 return;
             }
         }
-    };
-}
-
-// Waits until the progress dialog says "Done...", keeps what it shows and presses OK.
-ModalDriver::Handler confirmWhenDone(Progress *progress)
-{
-    return [progress](QWidget *w) {
-        auto *poll = new QTimer(w);
-        QObject::connect(poll, &QTimer::timeout, w, [w, poll, progress] {
-            auto *text = w->findChild<QLabel *>(QStringLiteral("pProgressText"));
-            if (!text || text->text() != QLatin1String("Done..."))
-                return;
-            poll->stop();
-            auto *bar = w->findChild<QProgressBar *>(QStringLiteral("ppbProgress"));
-            *progress = {true, w->windowTitle(), w->isModal(), text->text(), bar->minimum(), bar->maximum(), bar->value()};
-            w->findChild<QPushButton *>(QStringLiteral("okPB"))->click();
-        });
-        poll->start(5);
     };
 }
 

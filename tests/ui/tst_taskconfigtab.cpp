@@ -2,6 +2,7 @@
 // order with classes, texts, items, ranges and initial states, their arrangement, appearance and
 // the form's own connections.
 
+#include "formwalk.h"
 #include "testwindow.h"
 
 #include <QCheckBox>
@@ -17,6 +18,9 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
+
+using formwalk::collectNamed;
+using formwalk::headerTexts;
 
 namespace {
 
@@ -87,18 +91,6 @@ QStringList itemsOf(const QComboBox *box)
     return items;
 }
 
-QStringList headerTexts(const QTableWidget *table, Qt::Orientation orientation)
-{
-    QStringList texts;
-    const int count = orientation == Qt::Horizontal ? table->columnCount() : table->rowCount();
-    for (int i = 0; i < count; ++i) {
-        const QTableWidgetItem *item =
-            orientation == Qt::Horizontal ? table->horizontalHeaderItem(i) : table->verticalHeaderItem(i);
-        texts << (item ? item->text() : QString());
-    }
-    return texts;
-}
-
 } // namespace
 
 class TaskConfigTabTest : public QObject
@@ -124,28 +116,6 @@ private slots:
     void appearance();
     void formConnections();
 };
-
-namespace {
-
-// The named widgets below parent in the order setupUi makes them: depth first, the pages of a
-// stacked widget by their index (showing a page raises it, which reorders the children).
-void collectNamed(QWidget *parent, QStringList &found)
-{
-    QList<QWidget *> children;
-    if (auto *stack = qobject_cast<QStackedWidget *>(parent)) {
-        for (int i = 0; i < stack->count(); ++i)
-            children << stack->widget(i);
-    } else {
-        children = parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    }
-    for (QWidget *child : children) {
-        if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
-            found << child->objectName() + ':' + child->metaObject()->className();
-        collectNamed(child, found);
-    }
-}
-
-} // namespace
 
 void TaskConfigTabTest::membersInOrder()
 {
