@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
@@ -33,6 +34,9 @@ MainWindow::MainWindow(QWidget *parent)
     Q_INIT_RESOURCE(images);
 
     ui->setupUi(this);
+    // The form adds the player table's columns in front of the sort indicator, which moves with
+    // them; the table starts sorted by names, descending.
+    ui->manageTB->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
 
     // Only the screen's size counts, not where it lies on the virtual desktop.
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
