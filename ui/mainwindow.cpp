@@ -3,6 +3,8 @@
 #include "judgingrun.h"
 #include "ui_mainwindow.h"
 
+#include "engine/mythread.h"
+
 #include "model/setupinfo.h"
 #include "stats/mystat.h"
 #include "stats/regiontable.h"
@@ -14,12 +16,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
-
-bool judgingRunActive()
-{
-    // No worker can run before the evaluation page starts one; it reports its worker here.
-    return false;
-}
 
 void refuseDuringJudgingRun(QWidget *parent)
 {
@@ -48,6 +44,13 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // Closing is refused during a run; a window destroyed all the same must not free the contest
+    // under its worker.
+    if (t) {
+        t->wait();
+        delete t;
+        t = nullptr;
+    }
     // The widgets outlive this part of the window; one of them may still report (an open cell
     // editor commits its text as the window goes), and no slot of the window may run then.
     for (QObject *child : findChildren<QObject *>())
@@ -92,4 +95,5 @@ void MainWindow::translateToMainPage()
     // The workspace pages set themselves up for the new contest, in this order: task configuration,
     // evaluation, statistics. Each wires its widgets only the first time.
     managewindowUi();
+    evalwndowUi();
 }
