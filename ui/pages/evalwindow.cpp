@@ -91,6 +91,25 @@ void setRunControlsEnabled(Ui_MainWindow &ui, bool enabled)
     ui.tabWidget->setTabEnabled(2, enabled);
 }
 
+// Adding and importing players start from an empty registry where the contest has none.
+void ensureRegistry(CSetupInfo &contest)
+{
+    if (!contest.getPlayerInfo()) {
+        const CPlayerInfo empty;
+        contest.setPlayerInfo(&empty);
+    }
+}
+
+// Unlocks the page, lets the worker finish its clean-up and frees it: the run is over.
+void endRun(Ui_MainWindow &ui)
+{
+    setRunControlsEnabled(ui, true);
+    ui.manageTB->setSortingEnabled(true);
+    t->wait();
+    delete t;
+    t = nullptr;
+}
+
 // Keeps the table's sorting off while rows are added or filled, so that each row stays where it is
 // being filled; the table sorts once at the end.
 class SortingPause
@@ -301,10 +320,7 @@ void MainWindow::addPlayerSlot()
 {
     if (!setupInfo)
         return;
-    if (!setupInfo->getPlayerInfo()) {
-        const CPlayerInfo empty;
-        setupInfo->setPlayerInfo(&empty);
-    }
+    ensureRegistry(*setupInfo);
     AddPlayerDialog dialog(this);
     dialog.setModal(true);
     if (dialog.exec() != QDialog::Accepted)
@@ -340,10 +356,7 @@ void MainWindow::importPlayerSlot()
 {
     if (!setupInfo)
         return;
-    if (!setupInfo->getPlayerInfo()) {
-        const CPlayerInfo empty;
-        setupInfo->setPlayerInfo(&empty);
-    }
+    ensureRegistry(*setupInfo);
     const QString path = QFileDialog::getOpenFileName(this, tr("Choose a file"), dialogStartDir(),
                                                       tr("Select the player info file ( * )"));
     if (path.isEmpty())
@@ -440,13 +453,8 @@ void MainWindow::evalSelectPlayersSlot()
     // A worker that cannot prepare its working directory ends without a signal; the end of the
     // thread itself then ends the run. After a normal end t no longer names this worker.
     connect(worker, &QThread::finished, this, [this, worker] {
-        if (t != worker)
-            return;
-        setRunControlsEnabled(*ui, true);
-        ui->manageTB->setSortingEnabled(true);
-        worker->wait();
-        delete worker;
-        t = nullptr;
+        if (t == worker)
+            endRun(*ui);
     });
     // From here on the day, its tasks and the rows that evallist names stay as they are.
     setRunControlsEnabled(*ui, false);
@@ -482,10 +490,6 @@ void MainWindow::endEvalPlayerSlot(int r, bool ok)
     ui->evalB->setValue(done);
     if (!t || evallist.isEmpty() || r != evallist.last().row)
         return;
-    setRunControlsEnabled(*ui, true);
-    ui->manageTB->setSortingEnabled(true);
     // The worker empties the working directory after its last signal.
-    t->wait();
-    delete t;
-    t = nullptr;
+    endRun(*ui);
 }
