@@ -38,7 +38,8 @@ public:
     PlayerStat() = default;
     PlayerStat(QString name, QString id, CSetupInfo *setup);
 
-    // Reads the result file of every day afresh; false when the record has no contest.
+    // Reads the result file of every day afresh; false when the record has no contest. A day file
+    // that exists but is rejected (a record still being written) keeps that day's earlier records.
     bool setAllTask();
     // Turns the checker scores of the records just read into points by the marks of their tasks.
     // setAllTask calls it; a record is never adjusted twice.
@@ -75,6 +76,8 @@ public:
 private:
     // Records of the last read not yet adjusted: task name to the day position of their file.
     QHash<QString, int> unadjusted;
+    // Every record held: task name to the day position of the file it was read from.
+    QHash<QString, int> recordDays;
 };
 
 // The statistics of all players of the open contest, keyed by player id.

@@ -146,8 +146,14 @@ bool PlayerStat::setAllTask()
     if (!setup)
         return false;
 
-    // Every read starts afresh, so the records show what the files hold now.
+    // Every read starts afresh, so the records show what the files hold now; results vanish with
+    // their file. A file that is there but rejected is being appended to by a judging run (the
+    // engine writes a record's header before compiling): its day keeps the records read before, as
+    // they were adjusted then.
+    const QMap<QString, TaskResult> previous = tasks;
+    const QHash<QString, int> previousDays = recordDays;
     tasks.clear();
+    recordDays.clear();
     unadjusted.clear();
     dayFlags = QVector<bool>(setup->getDayNum(), false);
     const QSet<QString> taskNames = contestTaskNames(*setup);
@@ -158,10 +164,19 @@ bool PlayerStat::setAllTask()
             continue;
         dayFlags[d] = true;
         QHash<QString, TaskResult> records;
-        if (!readRecords(path, taskNames, records))
+        if (!readRecords(path, taskNames, records)) {
+            for (auto it = previousDays.cbegin(); it != previousDays.cend(); ++it) {
+                const auto kept = previous.constFind(it.key());
+                if (it.value() == d && kept != previous.cend()) {
+                    tasks.insert(it.key(), *kept);
+                    recordDays.insert(it.key(), d);
+                }
+            }
             continue;
+        }
         for (auto it = records.cbegin(); it != records.cend(); ++it) {
             tasks.insert(it.key(), it.value());
+            recordDays.insert(it.key(), d);
             unadjusted.insert(it.key(), d);
         }
     }

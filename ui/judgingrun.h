@@ -1,9 +1,14 @@
 #ifndef QUARVEL_UI_JUDGINGRUN_H
 #define QUARVEL_UI_JUDGINGRUN_H
 
+class MyThread;
 class QWidget;
 
-// Whether a judging run is active. Its worker reads the open contest's days and tasks without locks,
+// The worker of the active judging run, the one of the process; null while no run is active.
+// Started and deleted by the evaluation page.
+extern MyThread *t;
+
+// Whether a judging run is active (t is set). Its worker reads the open contest's days and tasks without locks,
 // so the contest must neither be replaced nor freed (by New or by closing the window) meanwhile.
 bool judgingRunActive();
 

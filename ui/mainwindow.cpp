@@ -5,6 +5,8 @@
 #include "pages/statcells.h"
 #include "ui_mainwindow.h"
 
+#include "engine/mythread.h"
+
 #include "model/setupinfo.h"
 #include "stats/mystat.h"
 #include "stats/regiontable.h"
@@ -12,15 +14,10 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
-
-bool judgingRunActive()
-{
-    // No worker can run before the evaluation page starts one; it reports its worker here.
-    return false;
-}
 
 void refuseDuringJudgingRun(QWidget *parent)
 {
@@ -35,6 +32,9 @@ MainWindow::MainWindow(QWidget *parent)
     Q_INIT_RESOURCE(images);
 
     ui->setupUi(this);
+    // The form adds the player table's columns in front of the sort indicator, which moves with
+    // them; the table starts sorted by names, descending.
+    ui->manageTB->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     collateStatTables(ui);
 
     // Only the screen's size counts, not where it lies on the virtual desktop.
@@ -47,6 +47,13 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // Closing is refused during a run; a window destroyed all the same must not free the contest
+    // under its worker.
+    if (t) {
+        t->wait();
+        delete t;
+        t = nullptr;
+    }
     // The widgets outlive this part of the window; one of them may still report (an open cell
     // editor commits its text as the window goes), and no slot of the window may run then.
     for (QObject *child : findChildren<QObject *>())
@@ -91,5 +98,6 @@ void MainWindow::translateToMainPage()
     // The workspace pages set themselves up for the new contest, in this order: task configuration,
     // evaluation, statistics. Each wires its widgets only the first time.
     managewindowUi();
+    evalwndowUi();
     statwindowUi();
 }

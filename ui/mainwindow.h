@@ -31,6 +31,22 @@ protected:
     // Fills tmap from the region table, each code in lower and in upper case.
     virtual void init_tmap();
 
+    // Evaluation page (pages/evalwindow.cpp).
+    // Wires the page once per window and rebuilds the player table for the open contest.
+    virtual void evalwndowUi();
+    // Rebuilds the task columns for curDay.
+    virtual void fillManageTBHeader();
+    // Appends one row; the table's sorting must be off.
+    virtual void addPlayerToManageTB(QString id, QString name);
+    // The score cells of every row, from mystat.
+    virtual void fillScoreToManageTB();
+    // The score cells of row r, for the task columns 5 to columns - 1.
+    virtual void fillScoreToManageTB(QString id, int r, int columns);
+    // Re-reads one player's results into mystat.
+    virtual void updateMystat(QString id, QString name);
+    // Binds mystat to the open contest and reads every listed player.
+    virtual void getResultToMystat();
+
     // Statistics page (pages/statwindow.cpp).
     // Wires the page once per window; it fills nothing, the page fills itself on entering its tab.
     virtual void statwindowUi();
@@ -69,11 +85,31 @@ protected:
     bool isResponse = true;                 // false while the page writes into the form itself
     bool managePageWired = false;
 
+    // Evaluation page state.
+    CDayInfo *curDay = nullptr; // the day shown; null while the day chooser names none
+    bool evalPageWired = false;
     bool statPageWired = false;
 
 private slots:
     // Shows the main page for the newly installed contest and has the pages set themselves up.
     virtual void translateToMainPage();
+
+    // Evaluation page: the player table and player management.
+    virtual void tabChangedToEvalSlot(int index);
+    virtual void evaldayChangedSlot(const QString &text);
+    virtual void selectAllPlayerSlot();
+    virtual void addPlayerSlot();
+    virtual void deletePlayerSlot();
+    virtual void importPlayerSlot();
+    virtual void exportPlayerSlot();
+    virtual void findPlayerSlot();
+    virtual void showAllPlayerSlot();
+    virtual void playerClickedSlot(int r, int c);
+    // Judging runs and their progress.
+    virtual void evalSelectPlayersSlot();
+    virtual void evalOneTaskCompleteSlot(QString id, int r, int taskidx, bool success);
+    virtual void startEvalPlayerSlot(int r);
+    virtual void endEvalPlayerSlot(int r, bool ok);
 
     // Statistics page: the refresh on entering tab 2, the score bands, the region table, the task
     // statistics and the award levels; the exports and printing.

@@ -117,6 +117,11 @@ void MainWindow::anotherSaveSlot()
 {
     if (!setupInfo)
         return;
+    // The days' home moves, and the worker forms its paths from it.
+    if (judgingRunActive()) {
+        refuseDuringJudgingRun(this);
+        return;
+    }
     setupInfo->saveSetupInfo();
     const QString dir = QFileDialog::getExistingDirectory(this, tr("Choose a directory"), dialogStartDir(),
                                                           QFileDialog::ShowDirsOnly);

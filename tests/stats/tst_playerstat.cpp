@@ -57,6 +57,7 @@ private slots:
     void rejectedOrUnreadableFileStillFlagsItsDay();
     void recordWithoutContest();
     void everyReadShowsTheFilesAsTheyAreNow();
+    void fileBeingAppendedToKeepsItsDay();
     void sharedTaskNameIsMarkedOnceByItsOwnDay_data();
     void sharedTaskNameIsMarkedOnceByItsOwnDay();
     void damagedFilesNeverCrash_data();
@@ -291,6 +292,42 @@ void TestPlayerStat::everyReadShowsTheFilesAsTheyAreNow()
     QCOMPARE(player.getTotal(), 0);
     QCOMPARE(copy.getTotal(), 100);
     QVERIFY(copy.haveScore(0));
+}
+
+void TestPlayerStat::fileBeingAppendedToKeepsItsDay()
+{
+    FixtureContest contest;
+    contest.addDay({{"sum", 3, {30, 30, 40}}, {"b", 2, {}}});
+    contest.addDay({{"c", 1, {}}});
+    QVERIFY(contest.writeResult(1, "p", SumExample));
+    QVERIFY(contest.writeResult(2, "p", recordOf("c", {10})));
+    PlayerStat player("", "p", &contest.setup());
+    QVERIFY(player.setAllTask());
+    QCOMPARE(player.getTotal(), 40);
+
+    // A judging run has written the header of the next record: the day keeps what it had, marked
+    // once; the other day is read afresh.
+    QVERIFY(contest.writeResult(1, "p", SumExample + "{b 100 Compile successfully\n101 10 0.1 ok\n"));
+    QVERIFY(contest.writeResult(2, "p", recordOf("c", {5})));
+    QVERIFY(player.setAllTask());
+    QCOMPARE(player.getTask("sum").score[1], 30);
+    QCOMPARE(player.getTotal("sum"), 30);
+    QCOMPARE(player.getTotal("b"), 0);
+    QCOMPARE(player.getTotal("c"), 5);
+    QCOMPARE(player.getTotal(), 35);
+
+    // Once the record is complete it counts.
+    QVERIFY(contest.writeResult(1, "p", SumExample + recordOf("b", {10, 10})));
+    QVERIFY(player.setAllTask());
+    QCOMPARE(player.getTotal(), 30 + 20 + 5);
+
+    // A file that is gone still drops its day.
+    QVERIFY(contest.removeResult(1, "p"));
+    QVERIFY(player.setAllTask());
+    QCOMPARE(player.getTotal(), 5);
+    QVERIFY(contest.writeResult(1, "p", QByteArray("{sum 100 x\n")));
+    QVERIFY(player.setAllTask());
+    QCOMPARE(player.getTotal(), 5);
 }
 
 void TestPlayerStat::sharedTaskNameIsMarkedOnceByItsOwnDay_data()

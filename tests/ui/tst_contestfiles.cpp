@@ -309,15 +309,18 @@ void ContestFilesTest::secondNewContestReplacesFirst()
     runNew(w, QStringLiteral("第一个"), first);
     QVERIFY(w.setupInfo);
     w.setupInfo->setContestName(QStringLiteral("第一个（改）"));
-    mystat = new MyStat(w.setupInfo);
+    // The evaluation page binds the statistics to every contest it shows.
+    QVERIFY(mystat);
+    QCOMPARE(mystat->setup, w.setupInfo);
     teamstat = new TeamStat(w.setupInfo);
 
     runNew(w, QStringLiteral("第二个"), second);
 
     // The first contest was saved before it was freed, with everything that pointed into it.
     QVERIFY(readFile(contestpaths::setupFile(first)).startsWith(QStringLiteral("NAME=第一个（改）\n")));
-    QCOMPARE(mystat, nullptr);
     QCOMPARE(teamstat, nullptr);
+    QVERIFY(mystat);
+    QCOMPARE(mystat->setup, w.setupInfo);
     QCOMPARE(w.setupInfo->getHome(), second);
     QCOMPARE(w.setupInfo->getContestName(), QStringLiteral("第二个"));
 
