@@ -116,6 +116,7 @@ void MyThread::evalPlayer(QString id, int row, bool *ok)
         FILE *file = std::fopen(resultPath.constData(), "a+e");
         if (!file) {
             std::fprintf(stderr, "can't open %s ", resultPath.constData());
+            *ok = false; // nothing of the player was judged: the page must not show success
             return;
         }
         CTaskInfo *task = dayInfo->getTaskInfo(k);

@@ -225,14 +225,15 @@ private slots:
 
     void resultFileThatCannotBeOpened()
     {
-        // A directory in the result file's place: the player's tasks are skipped, the run goes on.
+        // A directory in the result file's place: the player's tasks are skipped and the player ends
+        // as failed; the run goes on.
         const QString id = QStringLiteral("xj07");
         QVERIFY(QDir().mkpath(contestpaths::resultFile(contest->home(), 1, id)));
         evallist = {{0, id}, {1, QStringLiteral("gd03")}};
         StderrCapture err;
         const QStringList events = runWorker(&day, 0);
         QCOMPARE(err.finish(), "can't open " + contestpaths::resultFile(contest->home(), 1, id).toLatin1() + " ");
-        QCOMPARE(events, QStringList({"start 0", "end 0 1", "start 1", "task gd03 1 0 1", "end 1 1"}));
+        QCOMPARE(events, QStringList({"start 0", "end 0 0", "start 1", "task gd03 1 0 1", "end 1 1"}));
     }
 };
 

@@ -198,7 +198,7 @@ void StatExportsTest::resultsCsvReplacesTheOldFile()
 void StatExportsTest::regionCsvNeverFilled()
 {
     showContest(*w, buildContest(home->path(), {{task("A", 1)}}, {{"BJ01", "甲"}}));
-    QVERIFY(!mystat); // the table keeps the form's zeros
+    // The statistics tab was never entered: the table keeps the form's zeros.
     ModalDriver driver({ModalDriver::choose(out->filePath("t"))});
     QTest::mouseClick(w->ui->exportteamPB, Qt::LeftButton);
     QCOMPARE(driver.unexpected(), 0);

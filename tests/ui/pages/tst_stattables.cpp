@@ -151,7 +151,10 @@ void StatTablesTest::refreshOnEnteringTheTabOnly()
 void StatTablesTest::nothingWithoutStatistics()
 {
     showContest(*w, buildContest(home->path(), {{task("A", 2)}}, {{"BJ01", "甲"}}));
-    enterStatTab(*w); // the evaluation page has not made the statistics yet
+    // Statistics not made (yet): the page must stand on the contest alone.
+    delete mystat;
+    mystat = nullptr;
+    enterStatTab(*w);
     QCOMPARE(w->ui->playersinfoTB->columnCount(), 5);
     QCOMPARE(w->ui->playersinfoTB->rowCount(), 0);
     QVERIFY(!teamstat);
