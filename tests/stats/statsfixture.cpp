@@ -54,11 +54,19 @@ bool FixtureContest::removeResult(int day, const QString &id) const
 
 QByteArray recordOf(const QString &name, const QList<int> &scores)
 {
+    QList<QPair<int, QByteArray>> points;
+    for (int score : scores)
+        points.append({score, "0.100"});
+    return timedRecord(name, points);
+}
+
+QByteArray timedRecord(const QString &name, const QList<QPair<int, QByteArray>> &points)
+{
     QByteArray text = "{" + name.toLatin1() + " 100 Compile successfully\n";
     int total = 0;
-    for (int score : scores) {
-        text += "101 " + QByteArray::number(score) + " 0.100 ok\n";
-        total += score;
+    for (const auto &point : points) {
+        text += "101 " + QByteArray::number(point.first) + " " + point.second + " ok\n";
+        total += point.first;
     }
     return text + "}102 " + QByteArray::number(total) + "\n";
 }

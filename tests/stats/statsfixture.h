@@ -47,5 +47,7 @@ private:
 // The lines of a record of task name judged with result code 101 at each of the given scores, CPU
 // time 0.1 each, ended by its end line with their sum.
 QByteArray recordOf(const QString &name, const QList<int> &scores);
+// The same with a checker score and a CPU time text for each test point.
+QByteArray timedRecord(const QString &name, const QList<QPair<int, QByteArray>> &points);
 
 #endif

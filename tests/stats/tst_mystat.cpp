@@ -10,22 +10,7 @@
 namespace {
 
 // One holder's test point: checker score and CPU time.
-struct Point
-{
-    int score;
-    const char *time;
-};
-
-QByteArray recordWith(const QString &name, const QList<Point> &points)
-{
-    QByteArray text = "{" + name.toLatin1() + " 100 Compile successfully\n";
-    int total = 0;
-    for (const Point &point : points) {
-        text += "101 " + QByteArray::number(point.score) + " " + point.time + " m\n";
-        total += point.score;
-    }
-    return text + "}102 " + QByteArray::number(total) + "\n";
-}
+using Point = QPair<int, QByteArray>;
 
 // Figures of the task "sum" at one test point, in a fixed order, for comparing whole rows.
 struct Figures
@@ -135,7 +120,7 @@ void TestMyStat::figures()
     MyStat stat(&contest.setup());
     for (const auto &player : players) {
         if (!player.second.isEmpty())
-            QVERIFY(contest.writeResult(1, player.first, recordWith("sum", player.second)));
+            QVERIFY(contest.writeResult(1, player.first, timedRecord("sum", player.second)));
         stat.addPlayer("", player.first);
         QVERIFY(stat.importResult(player.first));
     }

@@ -53,18 +53,6 @@ inline bool writeResult(const QString &home, int day, const QString &id, const Q
            && pagefixture::writeFile(contestpaths::resultFile(home, day, id), contents);
 }
 
-// A record of task name whose test points carry these checker scores and CPU times.
-inline QByteArray timedRecord(const QString &name, const QList<QPair<int, QByteArray>> &points)
-{
-    QByteArray text = "{" + name.toLatin1() + " 100 Compile successfully\n";
-    int total = 0;
-    for (const auto &point : points) {
-        text += "101 " + QByteArray::number(point.first) + " " + point.second + " ok\n";
-        total += point.first;
-    }
-    return text + "}102 " + QByteArray::number(total) + "\n";
-}
-
 // New statistics of the open contest: every listed player but those left out, read from the files.
 inline void readStats(TestWindow &w, const QStringList &leftOut = {})
 {
