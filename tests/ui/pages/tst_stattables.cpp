@@ -151,6 +151,9 @@ void StatTablesTest::refreshOnEnteringTheTabOnly()
 void StatTablesTest::nothingWithoutStatistics()
 {
     showContest(*w, buildContest(home->path(), {{task("A", 2)}}, {{"BJ01", "甲"}}));
+    // The evaluation page makes the statistics on opening; without them the page shows nothing.
+    delete mystat;
+    mystat = nullptr;
     enterStatTab(*w); // the evaluation page has not made the statistics yet
     QCOMPARE(w->ui->playersinfoTB->columnCount(), 5);
     QCOMPARE(w->ui->playersinfoTB->rowCount(), 0);
