@@ -11,7 +11,7 @@ class QWidget;
 // inner one reaches past the area's corner).
 QPoint centredTopLeft(const QPoint &origin, const QSize &outer, const QSize &inner);
 
-// Places dialog, at its present size, centred over window: the window's position plus half the
+// Places dialog, at the size it takes when shown, centred over window: the window's position plus half the
 // difference of the sizes, as the main window places the dialogs it runs over itself.
 void centreOverWindow(QWidget *dialog, const QWidget *window);
 

@@ -94,17 +94,21 @@ private slots:
     // Shows the main page for the newly installed contest and has the pages set themselves up.
     virtual void translateToMainPage();
 
-    // Evaluation page: the player table and player management.
+    // Evaluation page: the player table, player management, downloads and the program viewer.
     virtual void tabChangedToEvalSlot(int index);
     virtual void evaldayChangedSlot(const QString &text);
     virtual void selectAllPlayerSlot();
     virtual void addPlayerSlot();
     virtual void deletePlayerSlot();
+    // Runs the download dialog over the window; it fetches players' folders into the contest.
+    virtual void downDirSlot();
     virtual void importPlayerSlot();
     virtual void exportPlayerSlot();
     virtual void findPlayerSlot();
     virtual void showAllPlayerSlot();
     virtual void playerClickedSlot(int r, int c);
+    // Shows the programs of row r's player; column 0 (name and tick) opens nothing.
+    virtual void showPlayerProgramSlot(int r, int c);
     // Judging runs and their progress.
     virtual void evalSelectPlayersSlot();
     virtual void evalOneTaskCompleteSlot(QString id, int r, int taskidx, bool success);

@@ -1,16 +1,19 @@
 // The evaluation page: the player table with one column per task of the chosen day, ticking,
-// finding, adding, deleting, importing and exporting players, and judging runs on the worker with
-// their progress in the table.
+// finding, adding, deleting, importing, exporting and downloading players, the viewer of their
+// programs, and judging runs on the worker with their progress in the table.
 
 #include "mainwindow.h"
 
 #include "addplayerdialog.h"
+#include "centre.h"
 #include "judgingrun.h"
 #include "selectdlg.h"
 #include "startup.h"
 #include "ui_mainwindow.h"
+#include "viewresultdialog.h"
 
 #include "engine/mythread.h"
+#include "ftp/getfile.h"
 #include "model/setupinfo.h"
 #include "stats/mystat.h"
 
@@ -141,6 +144,8 @@ void MainWindow::evalwndowUi()
         connect(ui->showallPB, &QPushButton::clicked, this, &MainWindow::showAllPlayerSlot);
         connect(ui->manageTB, &QTableWidget::cellClicked, this, &MainWindow::playerClickedSlot);
         connect(ui->evalselectedPB, &QPushButton::clicked, this, &MainWindow::evalSelectPlayersSlot);
+        connect(ui->downdirPB, &QPushButton::clicked, this, &MainWindow::downDirSlot);
+        connect(ui->manageTB, &QTableWidget::cellDoubleClicked, this, &MainWindow::showPlayerProgramSlot);
         ui->manageTB->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     }
 
@@ -276,6 +281,30 @@ void MainWindow::playerClickedSlot(int r, int c)
         return;
     if (QTableWidgetItem *cell = ui->manageTB->item(r, c))
         cell->setCheckState(cell->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void MainWindow::showPlayerProgramSlot(int r, int c)
+{
+    // Open during a run too: the viewer only reads the players' files and the days, which a run
+    // leaves untouched.
+    const QTableWidgetItem *id = ui->manageTB->item(r, IdColumn);
+    if (c == NameColumn || !id || !setupInfo)
+        return;
+    ViewResultDialog viewer(id->text(), setupInfo->getDayInfoAll(), setupInfo->getDayNum());
+    centreOverWindow(&viewer, this);
+    viewer.exec();
+}
+
+void MainWindow::downDirSlot()
+{
+    // The download works in the process's current directory, which a judging run also uses.
+    if (!setupInfo || judgingRunActive())
+        return;
+    auto *dialog = new GetFile(setupInfo, this);
+    dialog->setModal(true);
+    centreOverWindow(dialog, this);
+    dialog->exec();
+    delete dialog;
 }
 
 void MainWindow::findPlayerSlot()

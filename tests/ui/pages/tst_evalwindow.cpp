@@ -1,15 +1,23 @@
 // The evaluation page's player table and player management: task columns of the chosen day, regions,
-// ticking, finding, adding, deleting, importing and exporting players, and the score cells.
+// ticking, finding, adding, deleting, importing and exporting players, the score cells, and the two
+// dialogs the page opens: the program viewer and the download dialog.
 
 #include "evalfixture.h"
+
+#include "centre.h"
+#include "getfile.h"
+#include "viewresultdialog.h"
 
 #include "model/contestpaths.h"
 #include "stats/mystat.h"
 
 #include <QComboBox>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -27,6 +35,43 @@ const Players threePlayers = {{QStringLiteral("bj-07"), QStringLiteral("张三")
 void clickButton(QPushButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void doubleClickCell(QTableWidget *table, int row, int column)
+{
+    const QRect rect = table->visualRect(table->model()->index(row, column));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+// What a modal dialog showed when it came up: its class, where it stood against the window, and the
+// viewer's id and text.
+struct OpenedDialog
+{
+    QString className;
+    QWidget *parent = nullptr;
+    bool centred = false;
+    QString id;
+    QString text;
+};
+
+ModalDriver::Handler recordAndClose(QWidget *window, QList<OpenedDialog> *opened)
+{
+    return [window, opened](QWidget *dialog) {
+        OpenedDialog seen;
+        seen.className = QString::fromLatin1(dialog->metaObject()->className());
+        seen.parent = dialog->parentWidget();
+        seen.centred = dialog->pos() == centredTopLeft(window->pos(), window->size(), dialog->size());
+        if (auto *id = dialog->findChild<QLineEdit *>(QStringLiteral("idTL")))
+            seen.id = id->text();
+        if (auto *text = dialog->findChild<QTextEdit *>(QStringLiteral("showTE")))
+            seen.text = text->toPlainText();
+        opened->append(seen);
+        if (auto *exit = dialog->findChild<QPushButton *>(QStringLiteral("cancelPB")))
+            exit->click();
+        else
+            qobject_cast<QDialog *>(dialog)->reject();
+    };
 }
 
 } // namespace
@@ -59,6 +104,9 @@ private slots:
     void emptyImportEmptiesTheList();
     void scoreCellsAreIntegers();
     void secondContestWiresOnce();
+    void doubleClickShowsThatRowsPrograms_data();
+    void doubleClickShowsThatRowsPrograms();
+    void downloadDialogCentredAndFreedOnExit();
 
 private:
     QTemporaryDir scratch;
@@ -470,6 +518,88 @@ void EvalWindowTest::secondContestWiresOnce()
     clickButton(w.ui->mselectallPB);
     QCOMPARE(w.ui->mselectallPB->text(), QStringLiteral("取消全选"));
     QVERIFY(ticked(w.ui->manageTB, 0) && ticked(w.ui->manageTB, 1));
+}
+
+void EvalWindowTest::doubleClickShowsThatRowsPrograms_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("name") << 0 << false;
+    QTest::newRow("region") << 1 << true;
+    QTest::newRow("id") << 2 << true;
+    QTest::newRow("status") << 3 << true;
+    QTest::newRow("total") << 4 << true;
+    QTest::newRow("task") << 5 << true;
+}
+
+void EvalWindowTest::doubleClickShowsThatRowsPrograms()
+{
+    QFETCH(int, column);
+    QFETCH(bool, opens);
+    TestWindow w;
+    showContest(w, makeContest(home, {{{"A"}}}, &threePlayers));
+    w.ui->tabWidget->setCurrentIndex(1);
+    w.ui->evaldaySB->setValue(1);
+    for (const auto &[id, name] : threePlayers) {
+        const QString dir = contestpaths::playerTaskDir(home, 1, id, QStringLiteral("A"));
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(writeFile(dir + "/A.c", "/* " + id.toUtf8() + " */\n"));
+    }
+    // Sorted by id downwards, so that the first row is not the registry's first player.
+    QTableWidget *table = w.ui->manageTB;
+    table->sortItems(2, Qt::DescendingOrder);
+    const int row = 0;
+    const QString id = cell(table, row, 2);
+    QVERIFY(id != threePlayers.first().first);
+    const QStringList before = rows(table);
+
+    QList<OpenedDialog> opened;
+    ModalDriver driver({recordAndClose(&w, &opened)});
+    doubleClickCell(table, row, column);
+    QTest::qWait(50); // lets the driver see a viewer that is still to come
+    QCOMPARE(opened.size(), opens ? 1 : 0);
+    if (opens) {
+        QCOMPARE(opened[0].className, QStringLiteral("ViewResultDialog"));
+        QCOMPARE(opened[0].parent, nullptr);
+        QVERIFY(opened[0].centred);
+        QCOMPARE(opened[0].id, id);
+        QCOMPARE(opened[0].text, "/* " + id + " */\n");
+    }
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(tops.begin(), tops.end(), [](QWidget *top) { return qobject_cast<ViewResultDialog *>(top); }));
+    QCOMPARE(driver.unexpected(), 0);
+    // The click on the name cell ticks as any click does; nothing else changed.
+    QCOMPARE(ticked(table, row), column == 0);
+    if (column == 0)
+        clickCell(table, row, 0);
+    QCOMPARE(rows(table), before);
+}
+
+void EvalWindowTest::downloadDialogCentredAndFreedOnExit()
+{
+    TestWindow w;
+    showContest(w, makeContest(home, {{{"A"}}}, &threePlayers));
+    QVERIFY(contestpaths::makeTree(home));
+    w.ui->tabWidget->setCurrentIndex(1);
+    w.ui->evaldaySB->setValue(1);
+    const QStringList before = rows(w.ui->manageTB);
+    const QString startDir = QDir::currentPath();
+
+    QList<OpenedDialog> opened;
+    ModalDriver driver({recordAndClose(&w, &opened), recordAndClose(&w, &opened)});
+    for (int round = 1; round <= 2; ++round) {
+        clickButton(w.ui->downdirPB);
+        QCOMPARE(opened.size(), round);
+        QCOMPARE(opened.last().className, QStringLiteral("GetFile"));
+        QCOMPARE(opened.last().parent, &w);
+        QVERIFY(opened.last().centred);
+        // 退出 closed it and the page freed it.
+        QVERIFY(w.findChildren<GetFile *>().isEmpty());
+    }
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(rows(w.ui->manageTB), before);
+    QCOMPARE(QDir::currentPath(), startDir);
+    QVERIFY(QDir(contestpaths::playersDir(home)).isEmpty());
 }
 
 QTEST_MAIN(EvalWindowTest)

@@ -101,6 +101,7 @@ private slots:
     void startMessages();
     void runOverAllTasksThenTheSecond();
     void workerThatCannotEnterItsDirectory();
+    void viewerButNoDownloadDuringARun();
     void newContestGivenPlayersAndJudged();
     void exampleContestEndToEnd();
 
@@ -328,6 +329,36 @@ void JudgingRunTest::workerThatCannotEnterItsDirectory()
     QTest::mouseClick(w.ui->evalselectedPB, Qt::LeftButton);
     QVERIFY(waitForRunEnd());
     QCOMPARE(w.ui->fevalTL->text(), QStringLiteral("3"));
+    QCOMPARE(driver.unexpected(), 0);
+}
+
+void JudgingRunTest::viewerButNoDownloadDuringARun()
+{
+    TestWindow w;
+    threePlayers(w);
+    QTableWidget *table = w.ui->manageTB;
+    clickCell(table, rowOf(table, "p3"), 0); // the slow one: the run lasts a few seconds
+    QStringList viewed;
+    ModalDriver driver({chooseTasks(1), [&viewed](QWidget *dialog) {
+                            viewed << QString::fromLatin1(dialog->metaObject()->className())
+                                   << dialog->findChild<QLineEdit *>(QStringLiteral("idTL"))->text()
+                                   << QString::number(judgingRunActive());
+                            static_cast<QDialog *>(dialog)->reject();
+                        }});
+    QTest::mouseClick(w.ui->evalselectedPB, Qt::LeftButton);
+    QVERIFY(judgingRunActive());
+    QVERIFY(!w.ui->downdirPB->isEnabled());
+    QTest::mouseClick(w.ui->downdirPB, Qt::LeftButton);
+    QVERIFY(QMetaObject::invokeMethod(&w, "downDirSlot")); // refused while the run goes on
+    QVERIFY(table->isEnabled());
+    const QRect cellRect = table->visualRect(table->model()->index(rowOf(table, "p3"), 2));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cellRect.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cellRect.center());
+    QTest::qWait(50);
+    QCOMPARE(viewed, (QStringList{"ViewResultDialog", "p3", "1"}));
+    QVERIFY(waitForRunEnd());
+    QVERIFY(w.ui->downdirPB->isEnabled());
+    QCOMPARE(driver.seen().size(), 2);
     QCOMPARE(driver.unexpected(), 0);
 }
 
