@@ -126,7 +126,7 @@ void EvalTabTest::initialStates()
         QCOMPARE(counter->alignment(), Qt::AlignCenter);
     QCOMPARE(w.ui->findPB->styleSheet(), QStringLiteral("#findPB{\nbackground-image:url(:/find.png)\n}"));
     QVERIFY(w.ui->pixmapLabel1->hasScaledContents());
-    QVERIFY(w.ui->pixmapLabel1->pixmap() == nullptr || w.ui->pixmapLabel1->pixmap()->isNull());
+    QVERIFY(w.ui->pixmapLabel1->pixmap(Qt::ReturnByValue).isNull());
     // The form connects nothing on this tab: a click changes nothing before the page is set up.
     QTest::mouseClick(w.ui->mselectallPB, Qt::LeftButton);
     QCOMPARE(w.ui->mselectallPB->text(), QStringLiteral("全选"));

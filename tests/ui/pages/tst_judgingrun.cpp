@@ -289,7 +289,7 @@ void JudgingRunTest::runOverAllTasksThenTheSecond()
     ModalDriver second({chooseTasks(2)});
     QTest::mouseClick(w.ui->evalselectedPB, Qt::LeftButton);
     QVERIFY(waitForRunEnd());
-    for (const QString &id : {"p1", "p2", "p3"})
+    for (const char *id : {"p1", "p2", "p3"})
         QCOMPARE(recordHeaders(home, 1, id).size(), 3);
     QVERIFY(recordHeaders(home, 1, "p2").last().startsWith("{B "));
     QCOMPARE(rows(table)[rowOf(table, "p2")].section('|', 3), QStringLiteral("测评成功|100|60|40"));
