@@ -28,15 +28,15 @@ inline void addDay(CSetupInfo &contest, const QList<Task> &tasks)
     day->setDayname(QStringLiteral("第%1场--day%1").arg(contest.getDayNum() + 1));
     contest.addADay(day);
     CDayInfo *added = contest.getDayInfo(contest.getDayNum() - 1);
-    for (const Task &spec : tasks) {
+    for (const Task &wanted : tasks) {
         auto *task = new CTaskInfo;
-        task->setTaskname(spec.name);
-        task->setCommitType(spec.type);
-        task->setPlugname(spec.checker);
-        task->setTimelimit(spec.limit);
-        task->setSamplenum(spec.marks.size());
-        for (int i = 0; i < spec.marks.size(); ++i)
-            task->setSampleMark(i + 1, spec.marks[i]);
+        task->setTaskname(wanted.name);
+        task->setCommitType(wanted.type);
+        task->setPlugname(wanted.checker);
+        task->setTimelimit(wanted.limit);
+        task->setSamplenum(wanted.marks.size());
+        for (int i = 0; i < wanted.marks.size(); ++i)
+            task->setSampleMark(i + 1, wanted.marks[i]);
         added->addATask(task);
     }
 }
