@@ -2,6 +2,8 @@
 // of a day's players, one file each, as the statistics page prints them, and a large table through the
 // table printer. Prints the figures and their ratios.
 
+#include "benchutil.h"
+
 #include "model/contestpaths.h"
 #include "model/setupinfo.h"
 #include "stats/finalprint.h"
@@ -41,10 +43,7 @@ QString taskName(int task)
     return QString("t%1").arg(task + 1);
 }
 
-QString playerId(int i)
-{
-    return QString("BJ%1").arg(i, 5, 10, QChar('0'));
-}
+using bench::playerId;
 
 // One day of Tasks tasks, and a result file per player with one record per task.
 bool buildContest(CSetupInfo &setup, const QString &home)
@@ -75,10 +74,7 @@ bool buildContest(CSetupInfo &setup, const QString &home)
             }
             text += "}102 " + QByteArray::number(total) + "\n";
         }
-        const QString id = playerId(p);
-        QDir().mkpath(contestpaths::resultDayDir(home, 1, id));
-        QFile file(contestpaths::resultFile(home, 1, id));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        if (!bench::writeResultFile(home, 1, playerId(p), text))
             return false;
     }
     return true;
@@ -87,14 +83,7 @@ bool buildContest(CSetupInfo &setup, const QString &home)
 template <typename F>
 double bestMs(F run)
 {
-    double best = 1e300;
-    for (int r = 0; r < Rounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return bench::bestMs(Rounds, run);
 }
 
 // The plain way: one PDF file per player with the texts and rules a sheet holds, at fixed places.

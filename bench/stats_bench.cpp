@@ -1,6 +1,8 @@
 // Times reading the results of a whole contest and computing its statistics, against a plain read
 // of the same files, for two contest sizes. Prints the figures and their ratios.
 
+#include "benchutil.h"
+
 #include "model/contestpaths.h"
 #include "model/setupinfo.h"
 #include "stats/mystat.h"
@@ -26,10 +28,7 @@ QString taskName(int day, int task)
     return QString("t%1_%2").arg(day + 1).arg(task + 1);
 }
 
-QString playerId(int i)
-{
-    return QString("BJ%1").arg(i, 5, 10, QChar('0'));
-}
+using bench::playerId;
 
 void buildContest(CSetupInfo &setup)
 {
@@ -65,10 +64,7 @@ bool writeResults(const QString &home, int players)
                 }
                 text += "}102 " + QByteArray::number(total) + "\n";
             }
-            const QString id = playerId(p);
-            QDir().mkpath(contestpaths::resultDayDir(home, d + 1, id));
-            QFile file(contestpaths::resultFile(home, d + 1, id));
-            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            if (!bench::writeResultFile(home, d + 1, playerId(p), text))
                 return false;
         }
     }
@@ -78,14 +74,7 @@ bool writeResults(const QString &home, int players)
 template <typename F>
 double bestMs(F run)
 {
-    double best = 1e300;
-    for (int r = 0; r < Rounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return bench::bestMs(Rounds, run);
 }
 
 struct Figures
