@@ -2,12 +2,14 @@
 #define QUARVEL_UI_MAINWINDOW_H
 
 #include <QMainWindow>
+#include <QList>
 #include <QMap>
 #include <QString>
 
 class CDayInfo;
 class CSetupInfo;
 class CTaskInfo;
+class PlayerInfo;
 class QPoint;
 class QCloseEvent;
 class QTreeWidgetItem;
@@ -38,6 +40,8 @@ protected:
     virtual void fillManageTBHeader();
     // Appends one row; the table's sorting must be off.
     virtual void addPlayerToManageTB(QString id, QString name);
+    // Replaces the rows by one per player, unticked or ticked as 全选 says, with sorting paused.
+    void fillManageTBRows(const QList<PlayerInfo> &players);
     // The score cells of every row, from mystat.
     virtual void fillScoreToManageTB();
     // The score cells of row r, for the task columns 5 to columns - 1.

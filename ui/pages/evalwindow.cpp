@@ -129,6 +129,14 @@ private:
 
 } // namespace
 
+void MainWindow::fillManageTBRows(const QList<PlayerInfo> &players)
+{
+    const SortingPause pause(ui->manageTB);
+    ui->manageTB->setRowCount(0);
+    for (const PlayerInfo &player : players)
+        addPlayerToManageTB(player.id, player.name);
+}
+
 void MainWindow::evalwndowUi()
 {
     if (!evalPageWired) {
@@ -154,11 +162,8 @@ void MainWindow::evalwndowUi()
     curDay = nullptr;
     ui->evaldaySB->setMaximum(setupInfo ? setupInfo->getDayNum() : 0);
     ui->evaldaySB->setValue(0);
-    if (setupInfo && setupInfo->getPlayerInfo()) {
-        const SortingPause pause(ui->manageTB);
-        for (const PlayerInfo &player : *setupInfo->getPlayerInfo()->getPlayerInfo())
-            addPlayerToManageTB(player.id, player.name);
-    }
+    if (setupInfo && setupInfo->getPlayerInfo())
+        fillManageTBRows(*setupInfo->getPlayerInfo()->getPlayerInfo());
     getResultToMystat();
 }
 
@@ -249,11 +254,8 @@ void MainWindow::getResultToMystat()
         mystat = new MyStat(setupInfo);
     if (!setupInfo->getPlayerInfo())
         return;
-    for (const PlayerInfo &player : *setupInfo->getPlayerInfo()->getPlayerInfo()) {
-        if (!mystat->playerExists(player.id))
-            mystat->addPlayer(player.name, player.id);
-        mystat->importResult(player.id);
-    }
+    for (const PlayerInfo &player : *setupInfo->getPlayerInfo()->getPlayerInfo())
+        updateMystat(player.id, player.name);
 }
 
 void MainWindow::updateMystat(QString id, QString name)
@@ -336,12 +338,7 @@ void MainWindow::showAllPlayerSlot()
 {
     if (!setupInfo || !setupInfo->getPlayerInfo())
         return;
-    {
-        const SortingPause pause(ui->manageTB);
-        ui->manageTB->setRowCount(0);
-        for (const PlayerInfo &player : *setupInfo->getPlayerInfo()->getPlayerInfo())
-            addPlayerToManageTB(player.id, player.name);
-    }
+    fillManageTBRows(*setupInfo->getPlayerInfo()->getPlayerInfo());
     fillScoreToManageTB();
 }
 
@@ -401,10 +398,7 @@ void MainWindow::importPlayerSlot()
                                   [](const PlayerInfo &p) { return !usableAsDirectoryName(p.id); }),
                    players->end());
 
-    const SortingPause pause(ui->manageTB);
-    ui->manageTB->setRowCount(0);
-    for (const PlayerInfo &player : *players)
-        addPlayerToManageTB(player.id, player.name);
+    fillManageTBRows(*players);
 }
 
 void MainWindow::exportPlayerSlot()
@@ -466,7 +460,7 @@ void MainWindow::evalSelectPlayersSlot()
     choice.addItem(tr("所有试题"));
     for (int column = FirstTaskColumn; column < table->columnCount(); ++column)
         choice.addItem(table->horizontalHeaderItem(column)->text());
-    choice.move(x() + (width() - choice.width()) / 2, y() + (height() - choice.height()) / 2);
+    centreOverWindow(&choice, this);
     choice.setModal(true);
     if (choice.exec() != QDialog::Accepted)
         return;

@@ -4,6 +4,7 @@
 
 #include "mainwindow.h"
 
+#include "centre.h"
 #include "selectdlg.h"
 #include "statcells.h"
 #include "ui_mainwindow.h"
@@ -432,7 +433,7 @@ void MainWindow::printselectedSlot()
     chooser.addItem(tr("请选择"));
     for (int n = 1; n <= setupInfo->getDayNum(); ++n)
         chooser.addItem(tr("第%1场").arg(n));
-    chooser.move((width() - chooser.width()) / 2 + x(), (height() - chooser.height()) / 2 + y());
+    centreOverWindow(&chooser, this);
     if (chooser.exec() != QDialog::Accepted)
         return;
     const int d = chooser.getSelectIndex();
