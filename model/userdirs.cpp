@@ -1,6 +1,7 @@
 #include "userdirs.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -13,11 +14,28 @@ QString loginName()
     return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
 }
 
+// The home directory the user database gives the login; empty for an unknown login.
+QString databaseHome(const QString &login)
+{
+    const passwd *entry = getpwnam(login.toLocal8Bit().constData());
+    return entry ? QString::fromLocal8Bit(entry->pw_dir) : QString();
+}
+
 } // namespace
 
 QString username = loginName();
 
 QString dialogStartDir()
 {
-    return username.isEmpty() ? QDir::homePath() : QStringLiteral("/home/") + username;
+    // A dialog started in a directory that does not exist opens its parent with the last name typed
+    // in as the file name: saved unchanged, that would make a file /home/<login>.
+    if (!username.isEmpty()) {
+        const QString underHome = QStringLiteral("/home/") + username;
+        if (QFileInfo(underHome).isDir())
+            return underHome;
+        const QString home = databaseHome(username);
+        if (!home.isEmpty() && QFileInfo(home).isDir())
+            return home;
+    }
+    return QDir::homePath();
 }

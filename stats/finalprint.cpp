@@ -5,6 +5,7 @@
 #include "model/userdirs.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -85,8 +86,15 @@ bool CFinalPrint::start()
 {
     setModal(true);
     show();
-    if (!table || !painter->begin(printer))
+    if (!table)
         return false;
+    if (!painter->begin(printer)) {
+        // Typically a file that cannot be created, such as one in a directory that does not exist.
+        const QString target = printer->outputFileName().isEmpty() ? printer->printerName() : printer->outputFileName();
+        QMessageBox::warning(parentWidget, tr("Error"),
+                             target.isEmpty() ? tr("无法开始打印!") : tr("无法打印到 %1!").arg(target), QMessageBox::Ok);
+        return false;
+    }
 
     const TableTexts texts = textsOf(*table);
     const QFont bodyFont = reportFont(10);

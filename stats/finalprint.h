@@ -22,10 +22,12 @@ public:
 
     // The window title of the progress dialog.
     void setTitle(QString title);
-    // Asks for the printer (preset to result.pdf in the user's directory) and prints the table: false
-    // without a table, when the print dialog is cancelled or when painting cannot begin.
+    // Asks for the printer (preset to result.pdf in the directory the file dialogs start in) and prints
+    // the table: false without a table, when the print dialog is cancelled or when painting cannot
+    // begin.
     bool print();
-    // The printing run itself, on the printer as it stands.
+    // The printing run itself, on the printer as it stands. A printer or file that painting cannot
+    // begin on is named in a warning box.
     bool start();
 
 private:

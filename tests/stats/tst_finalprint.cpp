@@ -1,6 +1,7 @@
 // The table printer driven as the operator drives it: through the print dialog's file name, then the
 // progress dialog's OK. The PDF files are read back with the poppler tools.
 
+#include "logins.h"
 #include "modaldriver.h"
 #include "pdfreader.h"
 #include "printdriver.h"
@@ -156,6 +157,8 @@ private slots:
     void init();
     void presetOutputFile_data();
     void presetOutputFile();
+    void presetWithoutLoginName();
+    void presetAcceptedUnchanged();
     void noTable();
     void printsTheTable();
     void emptyTable();
@@ -164,7 +167,9 @@ private slots:
     void rowNumbersRunOnAcrossPages();
     void pageTooSmallForTwoRows_data();
     void pageTooSmallForTwoRows();
+    void paintingThatCannotBegin_data();
     void paintingThatCannotBegin();
+    void paintingWithoutFileOrPrinter();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -178,32 +183,48 @@ void TestFinalPrint::init()
 
 void TestFinalPrint::presetOutputFile_data()
 {
-    QTest::addColumn<bool>("loginName");
-    QTest::newRow("login name") << true;
-    QTest::newRow("no login name") << false;
+    logins::TestLogin::addRows();
 }
 
 void TestFinalPrint::presetOutputFile()
 {
-    QFETCH(bool, loginName);
-
-    // The dialog opens on the preset even where the directory does not exist; cancelling it prints
-    // nothing and never shows the progress dialog.
-    const QString saved = username;
-    if (!loginName)
-        username.clear();
+    // result.pdf where the file dialogs start; cancelling the dialog prints nothing and never shows
+    // the progress dialog.
+    QUARVEL_LOGIN_OF_ROW(user);
     auto table = tableOf({"id"}, {{"bj01"}});
     QString preset;
     const Job job = printJob(table.get(), {readPresetAndCancel(&preset)});
-    username = saved;
 
-    QCOMPARE(preset, loginName ? QStringLiteral("/home/") + username + QStringLiteral("/result.pdf")
-                               : QDir::homePath() + QStringLiteral("/result.pdf"));
+    QCOMPARE(preset, user.startDir() + QStringLiteral("/result.pdf"));
     QVERIFY(!job.printed);
     QCOMPARE(job.modals.size(), 1);
     QCOMPARE(job.modals.first().className, QStringLiteral("QPrintDialog"));
     QVERIFY(!job.progress.seen);
     QCOMPARE(job.unexpected, 0);
+}
+
+void TestFinalPrint::presetWithoutLoginName()
+{
+    const logins::LoggedInAs nobody{QString()};
+    auto table = tableOf({"id"}, {{"bj01"}});
+    QString preset;
+    const Job job = printJob(table.get(), {readPresetAndCancel(&preset)});
+    QCOMPARE(preset, QDir::homePath() + QStringLiteral("/result.pdf"));
+    QCOMPARE(job.unexpected, 0);
+}
+
+void TestFinalPrint::presetAcceptedUnchanged()
+{
+    const logins::TestLogin user(logins::TestLogin::WithHomeDirectory);
+    if (!user.problem().isEmpty())
+        QSKIP(qPrintable(user.problem()));
+    auto table = tableOf({"编号"}, {{"bj01"}});
+    const Job job = printJob(table.get(), {[](QWidget *w) { static_cast<QDialog *>(w)->accept(); }});
+    QVERIFY(job.printed);
+    QCOMPARE(job.unexpected, 0);
+    const QStringList lines = pdf::lines(pdf::pages(user.startDir() + QStringLiteral("/result.pdf")).value(0));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(1).contains(QRegularExpression(QStringLiteral("^1\\s+bj01$"))), qPrintable(lines.at(1)));
 }
 
 void TestFinalPrint::noTable()
@@ -349,13 +370,43 @@ void TestFinalPrint::pageTooSmallForTwoRows()
     }
 }
 
+void TestFinalPrint::paintingThatCannotBegin_data()
+{
+    QTest::addColumn<QString>("file"); // below the test's directory
+    QTest::newRow("in a directory that does not exist") << "missing/table.pdf";
+    QTest::newRow("a directory") << "";
+}
+
 void TestFinalPrint::paintingThatCannotBegin()
 {
-    // A printer that was never given a file or a printer cannot begin: false at once, nothing waits.
+    // The print dialog takes the name; one warning box names it, then nothing is printed and no
+    // "Done..." waits for OK.
+    QFETCH(QString, file);
+    const QString path = file.isEmpty() ? dir->path() : dir->filePath(file);
     auto table = tableOf({"编号"}, {{"a"}});
-    ModalDriver driver({});
+    ModalDriver driver({printTo(path), ModalDriver::click(QMessageBox::Ok)});
+    auto printer = std::make_unique<CFinalPrint>(table.get(), nullptr);
+    QVERIFY(!printer->print());
+    printer.reset();
+
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(driver.seen().size(), 2);
+    QCOMPARE(driver.seen().at(1).className, QStringLiteral("QMessageBox"));
+    QCOMPARE(driver.seen().at(1).title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen().at(1).text, QStringLiteral("无法打印到 %1!").arg(path));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestFinalPrint::paintingWithoutFileOrPrinter()
+{
+    // A printer that was never given a file or a printer: the box has nothing to name.
+    auto table = tableOf({"编号"}, {{"a"}});
+    ModalDriver driver({ModalDriver::click(QMessageBox::Ok)});
     CFinalPrint printer(table.get(), nullptr);
     QVERIFY(!printer.start());
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(driver.seen().size(), 1);
+    QCOMPARE(driver.seen().first().text, QStringLiteral("无法开始打印!"));
 }
 
 QTEST_MAIN(TestFinalPrint)

@@ -71,6 +71,27 @@ public:
         };
     }
 
+    // Where a file dialog opened and the name already typed into it.
+    struct FileDialogStart
+    {
+        QString directory;
+        QString typed;
+    };
+
+    // Keeps where a file dialog opened, then cancels it.
+    static Handler recordStart(FileDialogStart *start)
+    {
+        return [start](QWidget *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            if (!dialog)
+                return;
+            start->directory = dialog->directory().absolutePath();
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                start->typed = name->text();
+            dialog->reject();
+        };
+    }
+
     // Fills the named line edits of a dialog and clicks its OK button.
     static Handler fillAndConfirm(QList<QPair<QString, QString>> fields)
     {

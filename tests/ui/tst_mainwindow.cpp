@@ -1,6 +1,7 @@
 // The main window as it starts: the form's frame, welcome page, menus and actions, the centring, the
 // close confirmation, the embedded pictures and the start-up values.
 
+#include "logins.h"
 #include "modaldriver.h"
 #include "testwindow.h"
 
@@ -43,7 +44,11 @@ private slots:
     void windowIcon();
     void programDirectory_data();
     void programDirectory();
+    void loginNameOfTheRealUser();
+    void dialogsStartInTheUsersHome_data();
     void dialogsStartInTheUsersHome();
+    void dialogsStartInTheProcessHome_data();
+    void dialogsStartInTheProcessHome();
 };
 
 void MainWindowTest::welcomePageFirst()
@@ -387,18 +392,46 @@ void MainWindowTest::programDirectory()
     QCOMPARE(absoluteProgramDirectory(startPath), absolute);
 }
 
-void MainWindowTest::dialogsStartInTheUsersHome()
+void MainWindowTest::loginNameOfTheRealUser()
 {
     const passwd *entry = getpwuid(getuid());
     QVERIFY(entry);
     QCOMPARE(username, QString::fromLocal8Bit(entry->pw_name));
-    QCOMPARE(dialogStartDir(), QStringLiteral("/home/") + username);
+}
 
-    // A real user id without an entry in the user database.
-    const QString saved = username;
-    username.clear();
+void MainWindowTest::dialogsStartInTheUsersHome_data()
+{
+    logins::TestLogin::addRows();
+}
+
+void MainWindowTest::dialogsStartInTheUsersHome()
+{
+    // Root's home from the user database, as /home/root does not exist; /home/<name> where it does.
+    QUARVEL_LOGIN_OF_ROW(user);
+    QCOMPARE(dialogStartDir(), user.startDir());
+    QVERIFY(QFileInfo(dialogStartDir()).isDir());
+}
+
+void MainWindowTest::dialogsStartInTheProcessHome_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::newRow("real user id without an entry in the user database") << QString();
+    QTest::newRow("unknown login without a /home directory") << QStringLiteral("quarvel-no-such-login");
+    // Debian's nobody has the home /nonexistent.
+    QTest::newRow("home in the user database missing") << QStringLiteral("nobody");
+}
+
+void MainWindowTest::dialogsStartInTheProcessHome()
+{
+    QFETCH(QString, login);
+    if (!login.isEmpty() && QFileInfo::exists(QStringLiteral("/home/") + login))
+        QSKIP("the login has a /home directory on this machine");
+    const QString databaseHome = logins::databaseHome(login);
+    if (login == QLatin1String("nobody") && (databaseHome.isEmpty() || QFileInfo::exists(databaseHome)))
+        QSKIP("no nobody with a missing home on this machine");
+
+    const logins::LoggedInAs user(login);
     QCOMPARE(dialogStartDir(), QDir::homePath());
-    username = saved;
 }
 
 QTEST_MAIN(MainWindowTest)

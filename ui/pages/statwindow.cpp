@@ -113,7 +113,8 @@ bool isSheetName(const QString &id)
 }
 
 // Asks for the CSV file and writes lines into it, each field followed by a comma. The old file is
-// replaced only once the new one is complete. False when cancelled or not written.
+// replaced only once the new one is complete. False when cancelled or not written; a file that
+// cannot be written is named in a warning box.
 bool exportCsv(QWidget *parent, const QList<QStringList> &lines)
 {
     QString name = QFileDialog::getSaveFileName(parent, MainWindow::tr("Save as"), dialogStartDir(),
@@ -129,7 +130,10 @@ bool exportCsv(QWidget *parent, const QList<QStringList> &lines)
             line += field + QLatin1Char(',');
         text << line;
     }
-    return linefile::writeLines(name, text);
+    if (linefile::writeLines(name, text))
+        return true;
+    QMessageBox::warning(parent, MainWindow::tr("Error"), MainWindow::tr("无法写入文件 %1!").arg(name), QMessageBox::Ok);
+    return false;
 }
 
 bool confirmPrint(QWidget *parent, const QString &question)

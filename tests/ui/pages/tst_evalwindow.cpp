@@ -4,6 +4,8 @@
 
 #include "evalfixture.h"
 
+#include "../logins.h"
+
 #include "centre.h"
 #include "getfile.h"
 #include "viewresultdialog.h"
@@ -98,6 +100,8 @@ private slots:
     void deleteRemovesTheExactId();
     void exportAndImportBackByteForByte();
     void exportOfNothing();
+    void playerFilesChosenFromTheHome_data();
+    void playerFilesChosenFromTheHome();
     void importOnASortedTableKeepsRowsWhole();
     void importSkipsUnusableIds();
     void unreadableImportChangesNothing();
@@ -409,6 +413,29 @@ void EvalWindowTest::exportOfNothing()
     showContest(bare, makeContest(home, {}, nullptr));
     clickButton(bare.ui->exportplayerPB);
     QCOMPARE(driver.seen().size(), 1);
+}
+
+void EvalWindowTest::playerFilesChosenFromTheHome_data()
+{
+    logins::TestLogin::addRows();
+}
+
+void EvalWindowTest::playerFilesChosenFromTheHome()
+{
+    // Both dialogs open in the home with no name typed in: saved unchanged, none makes a file.
+    QUARVEL_LOGIN_OF_ROW(user);
+    TestWindow w;
+    showContest(w, makeContest(home, {}, &threePlayers));
+    for (QPushButton *button : {w.ui->importplayerPB, w.ui->exportplayerPB}) {
+        ModalDriver::FileDialogStart start;
+        ModalDriver driver({ModalDriver::recordStart(&start)});
+        clickButton(button);
+        QCOMPARE(driver.unexpected(), 0);
+        QCOMPARE(driver.seen().size(), 1);
+        QCOMPARE(start.directory, user.startDir());
+        QCOMPARE(start.typed, QString());
+    }
+    QCOMPARE(w.ui->manageTB->rowCount(), 3);
 }
 
 void EvalWindowTest::importOnASortedTableKeepsRowsWhole()

@@ -4,6 +4,7 @@
 
 #include "statfixture.h"
 
+#include "logins.h"
 #include "pdfreader.h"
 #include "printdriver.h"
 
@@ -64,10 +65,16 @@ private slots:
     void resultsCsvReplacesTheOldFile();
     void regionCsvNeverFilled();
     void regionCsvSorted();
+    void csvFilesChosenFromTheHome_data();
+    void csvFilesChosenFromTheHome();
+    void csvThatCannotBeWritten_data();
+    void csvThatCannotBeWritten();
     void printConfirmationRefused_data();
     void printConfirmationRefused();
     void printRegionTableNeedsItsFigures();
     void printPlayersTable();
+    void printThatCannotBegin_data();
+    void printThatCannotBegin();
     void scoreSheetsOfADay();
     void scoreSheetsOfADayWithoutResults();
     void scoreSheetsNotChosen_data();
@@ -227,6 +234,57 @@ void StatExportsTest::regionCsvSorted()
     QCOMPARE(QString::fromUtf8(readFile(out->filePath("t.csv"))), expected.join('\n') + '\n');
 }
 
+void StatExportsTest::csvFilesChosenFromTheHome_data()
+{
+    logins::TestLogin::addRows();
+}
+
+void StatExportsTest::csvFilesChosenFromTheHome()
+{
+    // Both save dialogs open in the home with no name typed in.
+    QUARVEL_LOGIN_OF_ROW(user);
+    open();
+    for (QPushButton *button : {w->ui->exportResultPB, w->ui->exportteamPB}) {
+        ModalDriver::FileDialogStart start;
+        ModalDriver driver({ModalDriver::recordStart(&start)});
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(driver.unexpected(), 0);
+        QCOMPARE(driver.seen().size(), 1);
+        QCOMPARE(driver.seen().first().title, QStringLiteral("Save as"));
+        QCOMPARE(start.directory, user.startDir());
+        QCOMPARE(start.typed, QString());
+    }
+}
+
+void StatExportsTest::csvThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("typed"); // below the export directory
+    QTest::addColumn<QString>("named"); // the file the box names
+    for (const char *button : {"exportResultPB", "exportteamPB"}) {
+        QTest::addRow("%s, directory missing", button) << button << "missing/r" << "missing/r.csv";
+        QTest::addRow("%s, a directory of that name", button) << button << "r" << "r.csv";
+    }
+}
+
+void StatExportsTest::csvThatCannotBeWritten()
+{
+    // One warning box names the file; the results export then reports no success.
+    QFETCH(QString, button);
+    QFETCH(QString, typed);
+    QFETCH(QString, named);
+    open();
+    QVERIFY(QDir(out->path()).mkdir(QStringLiteral("r.csv")));
+    ModalDriver driver({ModalDriver::choose(out->filePath(typed)), ModalDriver::click(QMessageBox::Ok)});
+    QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(driver.seen().size(), 2);
+    QCOMPARE(driver.seen().at(1).className, QStringLiteral("QMessageBox"));
+    QCOMPARE(driver.seen().at(1).title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen().at(1).text, QStringLiteral("无法写入文件 %1!").arg(out->filePath(named)));
+    QCOMPARE(filesBelow(out->path()), QStringList());
+}
+
 void StatExportsTest::printConfirmationRefused_data()
 {
     QTest::addColumn<QString>("button");
@@ -279,6 +337,30 @@ void StatExportsTest::printPlayersTable()
     const QString players = pdf::pages(out->filePath("总体成绩打印.pdf")).join('\n');
     QVERIFY(players.contains(QStringLiteral("Li, Ming")));
     QVERIFY(players.contains(QStringLiteral("第2场")));
+}
+
+void StatExportsTest::printThatCannotBegin_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("players") << "printfinal_sPB";
+    QTest::newRow("regions") << "printteamPB";
+}
+
+void StatExportsTest::printThatCannotBegin()
+{
+    // Confirmed, and a file the print dialog takes but the printer cannot make: one warning box names
+    // it, and the progress dialog waits for no OK.
+    QFETCH(QString, button);
+    open();
+    const QString pdf = out->filePath(QStringLiteral("missing/table.pdf"));
+    ModalDriver driver({ModalDriver::click(QMessageBox::Yes), printTo(pdf), ModalDriver::click(QMessageBox::Ok)});
+    QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(driver.seen().size(), 3);
+    QCOMPARE(driver.seen().at(1).className, QStringLiteral("QPrintDialog"));
+    QCOMPARE(driver.seen().at(2).title, QStringLiteral("Error"));
+    QCOMPARE(driver.seen().at(2).text, QStringLiteral("无法打印到 %1!").arg(pdf));
+    QCOMPARE(filesBelow(out->path()), QStringList());
 }
 
 void StatExportsTest::scoreSheetsOfADay()
