@@ -89,7 +89,9 @@ bool CFinalPrint::start()
     if (!table)
         return false;
     if (!painter->begin(printer)) {
-        // Typically a file that cannot be created, such as one in a directory that does not exist.
+        // Typically a file that cannot be created, such as one in a directory that does not exist. The
+        // empty progress dialog goes first: the box is the only thing left to answer.
+        hide();
         const QString target = printer->outputFileName().isEmpty() ? printer->printerName() : printer->outputFileName();
         QMessageBox::warning(parentWidget, tr("Error"),
                              target.isEmpty() ? tr("无法开始打印!") : tr("无法打印到 %1!").arg(target), QMessageBox::Ok);

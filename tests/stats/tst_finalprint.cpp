@@ -384,11 +384,19 @@ void TestFinalPrint::paintingThatCannotBegin()
     QFETCH(QString, file);
     const QString path = file.isEmpty() ? dir->path() : dir->filePath(file);
     auto table = tableOf({"编号"}, {{"a"}});
-    ModalDriver driver({printTo(path), ModalDriver::click(QMessageBox::Ok)});
+    QStringList shownBesideTheBox;
+    ModalDriver driver({printTo(path), [&shownBesideTheBox](QWidget *box) {
+                            for (const QWidget *window : QApplication::topLevelWidgets()) {
+                                if (window != box && window->isVisible())
+                                    shownBesideTheBox << QString::fromLatin1(window->metaObject()->className());
+                            }
+                            ModalDriver::click(QMessageBox::Ok)(box);
+                        }});
     auto printer = std::make_unique<CFinalPrint>(table.get(), nullptr);
     QVERIFY(!printer->print());
     printer.reset();
 
+    QCOMPARE(shownBesideTheBox, QStringList()); // not over an empty progress dialog
     QCOMPARE(driver.unexpected(), 0);
     QCOMPARE(driver.seen().size(), 2);
     QCOMPARE(driver.seen().at(1).className, QStringLiteral("QMessageBox"));
