@@ -521,8 +521,9 @@ int Run::enterChild() const
         return StepNone;
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return StepNoNewPrivileges;
-    // A session keyring of the run's own: the judge's keys are out of reach.
-    if (syscall(SYS_keyctl, KEYCTL_JOIN_SESSION_KEYRING, nullptr) < 0)
+    // A session keyring of the run's own: the judge's keys are out of reach. A kernel without
+    // keys has none to reach.
+    if (syscall(SYS_keyctl, KEYCTL_JOIN_SESSION_KEYRING, nullptr) < 0 && errno != ENOSYS)
         return StepKeyring;
     if (const int step = plan.enter())
         return kSandboxSteps + step;

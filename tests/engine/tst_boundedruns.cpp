@@ -103,7 +103,8 @@ private slots:
         HostileRow planted = row(c + "checkerplanter.c", noScore);
         planted.checker = QStringLiteral("dunmarrow");
         QTest::newRow("a checker planted where a missing one would be") << planted << 0;
-        HostileRow linked = row(c + "checkerplanter.c", noScore);
+        // The link is there from the second test point on, when the checker is made executable.
+        HostileRow linked = row(c + "checkerplanter.c", judgedRecord("101 0 T No Score.", 2), 2);
         linked.checker = QStringLiteral("selbrisk");
         QTest::newRow("a link planted where a missing checker would be") << linked << 0;
 
