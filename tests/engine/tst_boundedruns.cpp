@@ -111,8 +111,10 @@ private slots:
         QTest::newRow("a tree of processes past the memory limit")
             << row(c + "memorytree.c", judgedRecord("-108 0 T Exceeding memory limit.")) << 16;
 
+        // Writing a whole area of 1 GiB goes at the disk's pace under a small memory limit: a time
+        // limit that leaves room for a slow disk.
         HostileRow filler = row(c + "diskfiller.c", judgedRecord(kRightPoint));
-        filler.limit = 5.0f;
+        filler.limit = 10.0f;
         QTest::newRow("files without end in number and size") << filler << 0;
 
         QTest::newRow("writes into and cuts off the judge's log") << row(c + "stderrgrabber.c", judgedRecord(kRightPoint)) << 0;
