@@ -119,7 +119,11 @@ struct ProcInfo {
     pid_t session = 0;
     unsigned long long ticks = 0; // user time of its own and of its reaped children
     bool judgedUser = false;      // real, effective or saved uid is the judged user's
+    bool exiting = false;         // on its way out, not yet a zombie
 };
+
+// The kernel's flag of a process that is exiting.
+constexpr unsigned long long kExitingFlag = 0x4;
 
 bool readProc(const char *pid, bool wantUid, ProcInfo *out)
 {
@@ -147,6 +151,7 @@ bool readProc(const char *pid, bool wantUid, ProcInfo *out)
     out->ppid = static_cast<pid_t>(field[0]);
     out->session = static_cast<pid_t>(field[2]);
     out->ticks = field[10] + field[12];
+    out->exiting = (field[5] & kExitingFlag) != 0;
     if (wantUid) {
         std::snprintf(path, sizeof path, "/proc/%s/status", pid);
         std::ifstream status(path);
@@ -677,11 +682,22 @@ void Run::end(int *status, struct rusage *usage)
     if (isSealed) {
         while (reapOneJudgedOrphan()) {
         }
-        // A zombie of another child of the judge may hide the run's orphans from the quick way.
-        forEachProcess(true, [](const ProcInfo &p) {
-            if (p.judgedUser && isDead(p) && p.ppid == getpid())
-                waitRetrying(p.pid, nullptr, WNOHANG);
-        });
+        // A zombie of another child of the judge may hide the run's orphans from the quick way;
+        // and a process leaves its group a moment before it becomes a zombie (and its orphans
+        // come back to the judge), so the run is over once no process of the judged user is
+        // still on its way out.
+        for (int round = 0; round < kEndRounds; ++round) {
+            bool exiting = false;
+            forEachProcess(true, [&exiting](const ProcInfo &p) {
+                if (p.judgedUser && isDead(p) && p.ppid == getpid())
+                    waitRetrying(p.pid, nullptr, WNOHANG);
+                else if (p.judgedUser && p.exiting)
+                    exiting = true;
+            });
+            if (!exiting)
+                break;
+            nap();
+        }
         // No directory that the run could write outlives it.
         if (const workarea::WorkArea *area = workarea::current())
             area->emptyPrivateDirs();
