@@ -10,6 +10,7 @@
 #include "processcontrol.h"
 #include "singleeval.h"
 #include "taskinfo.h"
+#include "workarea.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -155,8 +156,13 @@ int main(int argc, char **argv)
         write(contestpaths::testInput(home, "sum", i), QByteArray::number(i) + " " + QByteArray::number(i + 1) + "\n");
         write(contestpaths::testAnswer(home, "sum", i), QByteArray::number(2 * i + 1) + "\n");
     }
-    if (chdir(QFile::encodeName(contestpaths::tmpDir(home)).constData()) != 0
-        || !compile(kProgram, "sum") || !compile(kLoop, "loop")) {
+    if (chdir(QFile::encodeName(contestpaths::tmpDir(home)).constData()) != 0) {
+        std::fprintf(stderr, "cannot enter the working directory\n");
+        return 1;
+    }
+    // The bounded file system that a judging run of the worker works in.
+    const workarea::WorkArea area;
+    if (!compile(kProgram, "sum") || !compile(kLoop, "loop")) {
         std::fprintf(stderr, "cannot build the programs\n");
         return 1;
     }

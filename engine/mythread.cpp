@@ -2,6 +2,7 @@
 
 #include "processcontrol.h"
 #include "singleeval.h"
+#include "workarea.h"
 
 #include "contestpaths.h"
 #include "dayinfo.h"
@@ -88,6 +89,8 @@ void MyThread::run()
 {
     if (!gotoDir())
         return;
+    // Everything the run's compiles and programs write, on a file system of bounded size.
+    const workarea::WorkArea area;
     for (int n = 0; n < evallist.size(); ++n) {
         const _evaldata &entry = evallist.at(n);
         bool ok = true;

@@ -1,5 +1,7 @@
 #include "processcontrol.h"
 
+#include "workarea.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
@@ -16,9 +19,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/close_range.h>
+#include <linux/keyctl.h>
 #include <poll.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -34,45 +37,38 @@ constexpr int kCouldNotSwitch = 126;
 // How long ending a run keeps killing and waiting before it gives up: rounds of about 1 ms.
 constexpr int kEndRounds = 5000;
 
-// The private, bounded directories of a sealed run, and the mount options of the one that hides
-// the contest home (only the working directory is put back into it).
-const char *const kPrivateDirs[] = {"/tmp", "/var/tmp", "/dev/shm"};
-const char kPrivateDirOptions[] = "size=64m,nr_inodes=16384,mode=1777";
-const char kHiddenHomeOptions[] = "size=64k,nr_inodes=64,mode=0755";
-
-// The steps of entering a run, as the parent reports a failed one.
+// The steps of entering a run, as the parent reports a failed one; the sandbox's own steps follow
+// from kSandboxSteps on.
 enum Step {
     StepNone,
     StepSession,
     StepGroup,
     StepNoNewPrivileges,
-    StepNamespaces,
-    StepPrivateMounts,
-    StepKeepWorkDir,
-    StepPrivateDirs,
-    StepHideHome,
-    StepRestoreWorkDir,
-    StepEnterWorkDir,
     StepIds,
+    StepKeyring,
 };
+constexpr int kSandboxSteps = 100;
 
 const char *stepText(int step)
 {
+    if (step >= kSandboxSteps)
+        return sandbox::stepText(step - kSandboxSteps);
     switch (step) {
     case StepSession: return "a session of its own";
-    case StepGroup: return "joining the accounting group";
+    case StepGroup: return "joining the run's groups";
     case StepNoNewPrivileges: return "no new privileges";
-    case StepNamespaces: return "mount, IPC and network namespaces";
-    case StepPrivateMounts: return "private mounts";
-    case StepKeepWorkDir: return "keeping the working directory";
-    case StepPrivateDirs: return "private /tmp, /var/tmp and /dev/shm";
-    case StepHideHome: return "hiding the contest home";
-    case StepRestoreWorkDir: return "putting the working directory back";
-    case StepEnterWorkDir: return "entering the working directory";
     case StepIds: return "the ids of the judged user";
+    case StepKeyring: return "a session keyring of its own";
     default: return "starting";
     }
 }
+
+// What a machine offers, and what was found out and said about it for those pieces.
+std::mutex piecesLock;
+Pieces available;
+std::set<std::string> said;
+bool sealChecked = false;
+std::string knownSealProblem;
 
 double monotonicSeconds()
 {
@@ -114,82 +110,6 @@ int runAsJudgedUser(Body body)
     return WEXITSTATUS(status);
 }
 
-// Child: makes every missing directory of an absolute path held in a writable buffer.
-bool makePath(char *path)
-{
-    for (char *p = path + 1;; ++p) {
-        if (*p != '/' && *p != '\0')
-            continue;
-        const char kept = *p;
-        *p = '\0';
-        const bool made = mkdir(path, 0755) == 0 || errno == EEXIST;
-        *p = kept;
-        if (!made)
-            return false;
-        if (kept == '\0')
-            return true;
-    }
-}
-
-bool writeText(const std::string &path, const char *text)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = write(fd, text, strlen(text)) == static_cast<ssize_t>(strlen(text));
-    close(fd);
-    return written;
-}
-
-std::string readText(const std::string &path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The cgroup2 directory that this process lives in, where runs make their accounting groups;
-// empty where there is none or no group can be made below it. Found once.
-const std::string &groupBase()
-{
-    static const std::string base = [] {
-        std::ifstream mounts("/proc/self/mountinfo");
-        std::string line, mountPoint, mountRoot;
-        while (std::getline(mounts, line)) {
-            const std::size_t dash = line.find(" - ");
-            if (dash == std::string::npos || line.compare(dash + 3, 8, "cgroup2 ") != 0)
-                continue;
-            char root[4096], point[4096];
-            if (std::sscanf(line.c_str(), "%*s %*s %*s %4095s %4095s", root, point) == 2) {
-                mountRoot = root;
-                mountPoint = point;
-                break;
-            }
-        }
-        if (mountPoint.empty())
-            return std::string();
-        std::ifstream own("/proc/self/cgroup");
-        std::string path;
-        while (std::getline(own, line)) {
-            if (line.rfind("0::", 0) == 0)
-                path = line.substr(3);
-        }
-        if (path.empty())
-            return std::string();
-        if (mountRoot != "/" && path.rfind(mountRoot, 0) == 0)
-            path = path.substr(mountRoot.size());
-        std::string dir = mountPoint + (path == "/" ? "" : path);
-        // Only a place where a group can be made and removed again is any use.
-        const std::string probe = dir + "/quarvel-probe-" + std::to_string(getpid());
-        if (mkdir(probe.c_str(), 0755) != 0)
-            return std::string();
-        const bool usable = access((probe + "/cgroup.procs").c_str(), W_OK) == 0
-                            && access((probe + "/cpu.stat").c_str(), R_OK) == 0;
-        rmdir(probe.c_str());
-        return usable ? dir : std::string();
-    }();
-    return base;
-}
-
 // One process as /proc tells it; the command name in parentheses may hold anything, so the fields
 // are read after its last closing parenthesis.
 struct ProcInfo {
@@ -199,7 +119,11 @@ struct ProcInfo {
     pid_t session = 0;
     unsigned long long ticks = 0; // user time of its own and of its reaped children
     bool judgedUser = false;      // real, effective or saved uid is the judged user's
+    bool exiting = false;         // on its way out, not yet a zombie
 };
+
+// The kernel's flag of a process that is exiting.
+constexpr unsigned long long kExitingFlag = 0x4;
 
 bool readProc(const char *pid, bool wantUid, ProcInfo *out)
 {
@@ -227,6 +151,7 @@ bool readProc(const char *pid, bool wantUid, ProcInfo *out)
     out->ppid = static_cast<pid_t>(field[0]);
     out->session = static_cast<pid_t>(field[2]);
     out->ticks = field[10] + field[12];
+    out->exiting = (field[5] & kExitingFlag) != 0;
     if (wantUid) {
         std::snprintf(path, sizeof path, "/proc/%s/status", pid);
         std::ifstream status(path);
@@ -360,11 +285,11 @@ bool emptyOpenDirectory(int top)
 
 } // namespace
 
-void writeErr(const char *text)
+void writeErr(const char *text, int fd)
 {
     std::size_t left = strlen(text);
     while (left > 0) {
-        const ssize_t n = write(2, text, left);
+        const ssize_t n = write(fd, text, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -374,7 +299,7 @@ void writeErr(const char *text)
     }
 }
 
-void writeErrNum(long value)
+void writeErrNum(long value, int fd)
 {
     char digits[24]; // a long has at most 19 digits and a sign
     char *p = digits + sizeof digits;
@@ -386,7 +311,30 @@ void writeErrNum(long value)
     } while (magnitude != 0);
     if (value < 0)
         *--p = '-';
-    writeErr(p);
+    writeErr(p, fd);
+}
+
+const char *const kRunEnvironment[] = {"PATH=/usr/local/bin:/usr/bin:/bin", "LANG=C.UTF-8", "HOME=/tmp",
+                                       "TMPDIR=/tmp", nullptr};
+
+const Pieces &pieces()
+{
+    return available;
+}
+
+void setPieces(const Pieces &pieces)
+{
+    std::lock_guard<std::mutex> hold(piecesLock);
+    available = pieces;
+    said.clear();
+    sealChecked = false;
+}
+
+void sayOnce(const std::string &line)
+{
+    std::lock_guard<std::mutex> hold(piecesLock);
+    if (said.insert(line).second)
+        std::fputs(line.c_str(), stderr);
 }
 
 bool judgedIdsChange()
@@ -399,16 +347,20 @@ bool judgedIdsChange()
     return changes;
 }
 
-const std::string &sealProblem()
+std::string sealProblem()
 {
-    static const std::string problem = []() -> std::string {
-        if (!judgedIdsChange())
-            return {};
-        Run probe;
-        if (probe.start(Bounds{}, [] {}, [] { _exit(0); }) < 0)
-            return probe.sealFailure();
+    if (!judgedIdsChange())
         return {};
-    }();
+    {
+        std::lock_guard<std::mutex> hold(piecesLock);
+        if (sealChecked)
+            return knownSealProblem;
+    }
+    Run probe;
+    const std::string problem = probe.start(Bounds{}, [] {}, [] { _exit(0); }) < 0 ? probe.sealFailure() : std::string();
+    std::lock_guard<std::mutex> hold(piecesLock);
+    sealChecked = true;
+    knownSealProblem = problem;
     return problem;
 }
 
@@ -421,11 +373,38 @@ pid_t waitRetrying(pid_t pid, int *status, int options)
     return r;
 }
 
-int waitEnded(pid_t pid, double seconds)
+namespace {
+
+// Passes on what one relay's pipe holds now; false once its writers are all gone.
+bool passOn(Relay &relay)
+{
+    char buffer[1 << 14];
+    for (;;) {
+        const ssize_t got = read(relay.from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 && errno == EAGAIN;
+        const std::size_t kept = std::min(relay.left, static_cast<std::size_t>(got));
+        if (kept > 0)
+            writeErr(std::string(buffer, kept).c_str(), relay.to);
+        relay.left -= kept;
+    }
+}
+
+} // namespace
+
+int waitEnded(pid_t pid, double seconds, Relay *relays, int relayCount)
 {
     const double deadline = monotonicSeconds() + seconds;
     // A pidfd turns the child's end into an event that poll can wait for with a timeout.
     const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    std::vector<pollfd> watched;
+    watched.push_back({pidfd, POLLIN, 0});
+    for (int n = 0; n < relayCount; ++n) {
+        fcntl(relays[n].from, F_SETFL, fcntl(relays[n].from, F_GETFL) | O_NONBLOCK);
+        watched.push_back({relays[n].from, POLLIN, 0});
+    }
     int result = 1;
     for (;;) {
         siginfo_t info;
@@ -442,17 +421,30 @@ int waitEnded(pid_t pid, double seconds)
         const double left = deadline - monotonicSeconds();
         if (left <= 0)
             break;
-        if (pidfd >= 0) {
-            pollfd p{pidfd, POLLIN, 0};
-            poll(&p, 1, static_cast<int>(left * 1000) + 1);
-        } else {
-            const timespec pause{0, 10 * 1000 * 1000};
-            nanosleep(&pause, nullptr);
+        // Without a pidfd the child's end is looked for every 10 ms.
+        const int timeout = pidfd >= 0 ? static_cast<int>(left * 1000) + 1 : std::min(10, static_cast<int>(left * 1000) + 1);
+        if (poll(watched.data(), watched.size(), timeout) > 0) {
+            for (int n = 0; n < relayCount; ++n) {
+                if (watched[1 + n].revents && !passOn(relays[n]))
+                    watched[1 + n].fd = -1; // its writers are gone
+            }
         }
     }
     if (pidfd >= 0)
         close(pidfd);
     return result;
+}
+
+void finishRelays(Relay *relays, int relayCount)
+{
+    for (int n = 0; n < relayCount; ++n) {
+        if (relays[n].from < 0)
+            continue;
+        fcntl(relays[n].from, F_SETFL, fcntl(relays[n].from, F_GETFL) | O_NONBLOCK);
+        passOn(relays[n]);
+        close(relays[n].from);
+        relays[n].from = -1;
+    }
 }
 
 int waitWithin(pid_t pid, int seconds, int *status)
@@ -505,25 +497,19 @@ Run::~Run()
     }
 }
 
-void Run::prepareChild()
+void Run::prepareChild(const Bounds &bounds)
 {
-    std::error_code ec;
-    workDir = std::filesystem::current_path(ec).string();
-    const std::size_t slash = workDir.rfind('/');
-    home = slash == 0 || slash == std::string::npos ? std::string() : workDir.substr(0, slash);
-    scratch.assign(std::max(workDir.size(), home.size()) + 1, '\0');
+    const bool memoryControl = pieces().memoryControl && rungroup::memoryControlAvailable();
     if (isSealed) {
         // The run's orphans come back to the judge, which can then reap them.
         prctl(PR_SET_CHILD_SUBREAPER, 1);
+        if (!memoryControl)
+            sayOnce("the memory of a judged run is bounded per process only here: no memory controller"
+                    " that groups can be made in\n");
+        const workarea::WorkArea *area = workarea::current();
+        plan.prepare(pieces().namespaces, area ? area->privateDirs() : std::vector<std::string>());
     }
-    if (!groupBase().empty()) {
-        static std::atomic<unsigned> serial{0};
-        group = groupBase() + "/quarvel-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-        if (mkdir(group.c_str(), 0755) == 0)
-            groupProcs = group + "/cgroup.procs";
-        else
-            group.clear();
-    }
+    group.make(bounds.memory, memoryControl);
     if (pipe2(report, O_CLOEXEC) != 0)
         report[0] = report[1] = -1;
 }
@@ -532,46 +518,20 @@ int Run::enterChild() const
 {
     if (report[0] >= 0)
         close(report[0]);
+    if (!group.join())
+        return StepGroup;
     if (setsid() < 0)
         return StepSession;
-    if (!groupProcs.empty()) {
-        const int fd = open(groupProcs.c_str(), O_WRONLY | O_CLOEXEC);
-        const bool joined = fd >= 0 && write(fd, "0", 1) == 1;
-        if (fd >= 0)
-            close(fd);
-        if (!joined)
-            return StepGroup;
-    }
     if (!isSealed)
         return StepNone;
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return StepNoNewPrivileges;
-    if (unshare(CLONE_NEWNS | CLONE_NEWIPC | CLONE_NEWNET) != 0)
-        return StepNamespaces;
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return StepPrivateMounts;
-    // A handle on the working directory, which the mounts below may hide (a home below /tmp).
-    const int kept = open_tree(AT_FDCWD, ".", OPEN_TREE_CLONE | AT_RECURSIVE | OPEN_TREE_CLOEXEC);
-    if (kept < 0)
-        return StepKeepWorkDir;
-    for (const char *dir : kPrivateDirs) {
-        struct stat st{};
-        if (stat(dir, &st) == 0 && S_ISDIR(st.st_mode)
-            && mount("tmpfs", dir, "tmpfs", MS_NOSUID | MS_NODEV, kPrivateDirOptions) != 0)
-            return StepPrivateDirs;
-    }
-    char *path = const_cast<char *>(scratch.data());
-    if (!home.empty()) {
-        memcpy(path, home.c_str(), home.size() + 1);
-        if (!makePath(path) || mount("tmpfs", home.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, kHiddenHomeOptions) != 0)
-            return StepHideHome;
-    }
-    memcpy(path, workDir.c_str(), workDir.size() + 1);
-    if (!makePath(path) || move_mount(kept, "", AT_FDCWD, workDir.c_str(), MOVE_MOUNT_F_EMPTY_PATH) != 0)
-        return StepRestoreWorkDir;
-    close(kept);
-    if (chdir(workDir.c_str()) != 0)
-        return StepEnterWorkDir;
+    // A session keyring of the run's own: the judge's keys are out of reach. A kernel without
+    // keys has none to reach.
+    if (syscall(SYS_keyctl, KEYCTL_JOIN_SESSION_KEYRING, nullptr) < 0 && errno != ENOSYS)
+        return StepKeyring;
+    if (const int step = plan.enter())
+        return kSandboxSteps + step;
     return StepNone;
 }
 
@@ -594,15 +554,24 @@ void Run::becomeJudged(const Bounds &bounds) const
             if (limit.second != 0)
                 setrlimit(limit.first, &value);
         }
+        // The judged user's own keyrings outlive its processes: nothing an earlier run left in
+        // them reaches this one. A kernel without persistent keyrings has nothing to clear there.
+        syscall(SYS_keyctl, KEYCTL_CLEAR, KEY_SPEC_USER_KEYRING);
+        syscall(SYS_keyctl, KEYCTL_CLEAR, KEY_SPEC_USER_SESSION_KEYRING);
+        const long persistent = syscall(SYS_keyctl, KEYCTL_GET_PERSISTENT, -1, KEY_SPEC_SESSION_KEYRING);
+        if (persistent >= 0)
+            syscall(SYS_keyctl, KEYCTL_CLEAR, persistent);
     } else if (isSealed) {
         childFailed(StepIds);
     }
-    // None of the judge's open files (the result file above all) may reach judged code.
-    if (close_range(3, ~0U, 0) != 0) {
+    environ = const_cast<char **>(kRunEnvironment);
+    // None of the judge's open files (the result file above all) may reach judged code; they
+    // close when it starts, so that a diagnostics descriptor of the child's stays until then.
+    if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
         rlimit files{};
         const rlim_t last = getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
         for (rlim_t fd = 3; fd < last; ++fd)
-            close(static_cast<int>(fd));
+            fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
     }
 }
 
@@ -615,6 +584,7 @@ pid_t Run::afterFork(pid_t pid)
     ended = pid < 0;
     if (pid < 0) {
         failure = std::string("judged code cannot be started: ") + strerror(errno) + "\n";
+        group.remove();
         return -1;
     }
     int what[2] = {0, 0};
@@ -640,12 +610,9 @@ double Run::userSeconds() const
 {
     if (ended)
         return finalSeconds;
-    if (!group.empty()) {
-        const std::string stat = readText(group + "/cpu.stat");
-        const std::size_t at = stat.find("user_usec ");
-        if (at != std::string::npos)
-            return std::strtoull(stat.c_str() + at + 10, nullptr, 10) / 1e6;
-    }
+    const double grouped = group.userSeconds();
+    if (grouped >= 0)
+        return grouped;
     // Without a group: every process of the run that is still there, zombies included, with the
     // time of the children it reaped. Orphans come back to the judge and wait as zombies until
     // the run ends, so nothing is missed.
@@ -661,26 +628,18 @@ void Run::end(int *status, struct rusage *usage)
 {
     if (ended)
         return;
-    const bool withGroup = !group.empty();
+    const bool withGroup = group.accounts();
     if (first > 0) {
         kill(-first, SIGKILL);
-        if (withGroup && !writeText(group + "/cgroup.kill", "1")) {
-            // Kernels before 5.14: one by one, until the group is empty.
-            std::ifstream procs(group + "/cgroup.procs");
-            for (pid_t pid; procs >> pid;)
-                kill(pid, SIGKILL);
-        }
+        group.killAll();
     }
     // Until every process of the run has ended (zombies hold nothing but their slot).
     for (int round = 0; first > 0 && round < kEndRounds; ++round) {
         bool alive = false;
         if (withGroup) {
-            alive = readText(group + "/cgroup.events").find("populated 1") != std::string::npos;
-            if (alive && round % 16 == 15) {
-                std::ifstream procs(group + "/cgroup.procs");
-                for (pid_t pid; procs >> pid;)
-                    kill(pid, SIGKILL);
-            }
+            alive = group.populated();
+            if (alive && round % 16 == 15)
+                group.killAll();
         } else {
             std::vector<pid_t> living;
             forEachProcess(isSealed, [&](const ProcInfo &p) {
@@ -706,6 +665,7 @@ void Run::end(int *status, struct rusage *usage)
     }
     // Counted before anything is reaped: the zombies still hold their times.
     finalSeconds = userSeconds();
+    memoryHit = group.memoryExceeded();
     ended = true;
     if (first > 0) {
         int own = 0;
@@ -722,16 +682,27 @@ void Run::end(int *status, struct rusage *usage)
     if (isSealed) {
         while (reapOneJudgedOrphan()) {
         }
-        // A zombie of another child of the judge may hide the run's orphans from the quick way.
-        forEachProcess(true, [](const ProcInfo &p) {
-            if (p.judgedUser && isDead(p) && p.ppid == getpid())
-                waitRetrying(p.pid, nullptr, WNOHANG);
-        });
-    }
-    if (withGroup) {
-        for (int round = 0; rmdir(group.c_str()) != 0 && errno == EBUSY && round < 100; ++round)
+        // A zombie of another child of the judge may hide the run's orphans from the quick way;
+        // and a process leaves its group a moment before it becomes a zombie (and its orphans
+        // come back to the judge), so the run is over once no process of the judged user is
+        // still on its way out.
+        for (int round = 0; round < kEndRounds; ++round) {
+            bool exiting = false;
+            forEachProcess(true, [&exiting](const ProcInfo &p) {
+                if (p.judgedUser && isDead(p) && p.ppid == getpid())
+                    waitRetrying(p.pid, nullptr, WNOHANG);
+                else if (p.judgedUser && p.exiting)
+                    exiting = true;
+            });
+            if (!exiting)
+                break;
             nap();
+        }
+        // No directory that the run could write outlives it.
+        if (const workarea::WorkArea *area = workarea::current())
+            area->emptyPrivateDirs();
     }
+    group.remove();
 }
 
 bool removeTree(const char *path)

@@ -2,16 +2,21 @@
 #define QUARVEL_ENGINE_PROCESSCONTROL_H
 
 // Child processes of the judge. A Run is one piece of judged code (a compile or a judged program)
-// with every process it starts: made in a session of its own and, where the judge runs as root,
-// sealed off (no new privileges, private mount, IPC and network namespaces in which the contest
-// home shows nothing but the working directory, private and bounded /tmp, /var/tmp and /dev/shm),
-// under the judged user (uid 60000, gid 2000) and its bounds. After the run every process of it
-// ends, its CPU time is counted whether or not it was waited for, and nothing is left as a zombie.
-// Also the removal of trees that judged code made, with a bounded number of descriptors.
+// with every process it starts: made in a session of its own with a fixed, small environment and,
+// where the judge runs as root, sealed off (no new privileges, the sandbox of sandbox.h, a session
+// keyring of its own), under the judged user (uid 60000, gid 2000) and its bounds, in groups that
+// count its CPU time and bound its memory as a whole (rungroup.h). After the run every process of
+// it ends, its CPU time is counted whether or not it was waited for, nothing is left as a zombie,
+// and its private directories are emptied. Also the removal of trees that judged code made, with
+// a bounded number of descriptors.
 //
 // Everything marked "child" may run between fork and exec of a multi-threaded process: it uses only
 // async-signal-safe calls and allocates nothing.
 
+#include "rungroup.h"
+#include "sandbox.h"
+
+#include <cstddef>
 #include <string>
 
 #include <sys/resource.h>
@@ -23,9 +28,28 @@ namespace processcontrol {
 constexpr uid_t kJudgedUid = 60000;
 constexpr gid_t kJudgedGid = 2000;
 
-// Child: writes text or a decimal number to descriptor 2.
-void writeErr(const char *text);
-void writeErrNum(long value);
+// Child: writes text or a decimal number to a descriptor (2, standard error, by default).
+void writeErr(const char *text, int fd = 2);
+void writeErrNum(long value, int fd = 2);
+
+// The whole environment of compiles and judged programs, never the judge's: a search path, a
+// locale, and a home and a directory for temporary files inside the run.
+extern const char *const kRunEnvironment[];
+
+// The pieces of the sandbox that a machine may lack. Tests take pieces away to try the paths of
+// such a machine; everything else keeps them all.
+struct Pieces {
+    bool namespaces = true;    // without them, nothing of a player's runs (fails closed)
+    bool memoryControl = true; // the memory of a whole run bounded by its group
+    bool boundedDisk = true;   // the working directory on a bounded file system
+};
+const Pieces &pieces();
+// Takes effect for runs started afterwards; what was found out and said about the machine is
+// found out and said again.
+void setPieces(const Pieces &available);
+
+// Writes a line to standard error once (again after setPieces).
+void sayOnce(const std::string &line);
 
 // Whether judged code really runs under other ids: this process may switch to the judged user
 // and is not that user itself. Found out once, by a child that tries.
@@ -33,19 +57,21 @@ bool judgedIdsChange();
 
 // Where ids change but judged code cannot be sealed off here: why, as one line for standard
 // error. Empty when it can, or when ids do not change. Found out once, by a child that tries.
-const std::string &sealProblem();
+std::string sealProblem();
 
 // Why the judged user cannot enter the working directory, create files there or run `prog` from
 // it (not asked when prog is null), as a line for standard error; empty when it can. Only
 // meaningful when judgedIdsChange().
 std::string whyJudgedUserCannotRun(const char *prog);
 
-// Hard bounds of every process of a run, set once the ids are the judged user's; 0 leaves one as
-// it is.
+// Hard bounds of every process of a run, set once the ids are the judged user's, and the bound of
+// the memory of all of them together (with swap, where the kernel's memory control can be had);
+// 0 leaves one as it is.
 struct Bounds {
     rlim_t addressSpace = 0;
     rlim_t fileSize = 0;
     rlim_t processes = 0;
+    unsigned long long memory = 0;
 };
 
 // Bounds of a judged program and of a compile where ids change: enough processes for any honest
@@ -54,6 +80,7 @@ struct Bounds {
 constexpr rlim_t kJudgedProcesses = 64;
 constexpr rlim_t kJudgedFileSize = rlim_t(256) << 20;
 constexpr rlim_t kCompileAddressSpace = rlim_t(2) << 30;
+constexpr unsigned long long kCompileMemory = 2ULL << 30;
 
 class Run
 {
@@ -65,13 +92,14 @@ public:
     Run(const Run &) = delete;
     Run &operator=(const Run &) = delete;
 
-    // Forks the run's first process. The child enters a session of its own (so it has no
-    // controlling terminal) and, when sealed, the sandbox with the working directory as its
-    // current directory; then `prepare()` runs (limits and descriptors of its own, child rules),
-    // then the ids become the judged user's with `bounds` (when sealed), the judge's open files
-    // are closed and `exec()` runs, which must not return. Returns the pid once the child has
-    // executed or ended, or -1 when no child could be made or the sandbox could not be entered
-    // (`sealFailure()` then says why).
+    // Forks the run's first process. The child joins the run's groups, enters a session of its
+    // own (so it has no controlling terminal) and, when sealed, the sandbox with the working
+    // directory as its current directory; then `prepare()` runs (limits and descriptors of its
+    // own, child rules), then the ids become the judged user's with `bounds` (when sealed), the
+    // environment becomes kRunEnvironment, the judge's open files are marked to close on exec and
+    // `exec()` runs, which must not return. Returns the pid once the child has executed or ended,
+    // or -1 when no child could be made or the sandbox could not be entered (`sealFailure()` then
+    // says why).
     template <typename Prepare, typename Exec>
     pid_t start(const Bounds &bounds, Prepare prepare, Exec exec);
 
@@ -84,12 +112,16 @@ public:
     double userSeconds() const;
 
     // Ends every process of the run, counts their CPU time, reaps the first process (its wait
-    // status and usage in `status` and `usage` when given) and the run's orphans. Does nothing the
-    // second time.
+    // status and usage in `status` and `usage` when given) and the run's orphans, and empties the
+    // run's private directories. Does nothing the second time.
     void end(int *status = nullptr, struct rusage *usage = nullptr);
 
+    // After end(): whether the kernel ended a process of the run because the run as a whole went
+    // past its memory bound.
+    bool exceededMemory() const { return memoryHit; }
+
 private:
-    void prepareChild();
+    void prepareChild(const Bounds &bounds);
     // Child: the session, the group, the sandbox; 0, or the failing step (errno is kept).
     int enterChild() const;
     // Child: the judged user with the bounds, then the judge's files closed.
@@ -101,13 +133,11 @@ private:
     bool isSealed = false;
     pid_t first = -1;
     bool ended = false;
+    bool memoryHit = false;
     double finalSeconds = 0;
     int report[2] = {-1, -1};
-    std::string group;     // the run's accounting group, empty without one
-    std::string groupProcs; // its list of processes, written by the child to join it
-    std::string workDir;    // the working directory, absolute
-    std::string home;       // the directory above it, hidden from sealed runs
-    std::string scratch;    // room for building paths in the child
+    rungroup::Group group;
+    sandbox::Plan plan;
     std::string failure;
 };
 
@@ -130,9 +160,21 @@ pid_t forkInOwnGroup(Body body)
     return pid;
 }
 
-// Waits until the child pid has ended, leaving it to be reaped: 0 when it ended within `seconds`
-// of real time, 1 when it is still running, -1 when waiting failed.
-int waitEnded(pid_t pid, double seconds);
+// Output of a run that the judge passes on while it waits: what the run writes into the pipe
+// `from` goes to the judge's descriptor `to`, at most `left` bytes of it; the rest is read and
+// dropped, so the run never blocks on a full pipe.
+struct Relay {
+    int from;
+    int to;
+    std::size_t left;
+};
+
+// Waits until the child pid has ended, leaving it to be reaped, passing on the relays' output:
+// 0 when it ended within `seconds` of real time, 1 when it is still running, -1 when waiting
+// failed.
+int waitEnded(pid_t pid, double seconds, Relay *relays = nullptr, int relayCount = 0);
+// Passes on what is left in the relays' pipes without waiting, and closes them.
+void finishRelays(Relay *relays, int relayCount);
 
 // Waits for the child pid, storing its wait status. When it has not ended within `seconds` of real
 // time, its process group is killed and it is reaped. Returns 0 when the child ended by itself,
@@ -148,7 +190,7 @@ bool emptyDirectory(const char *path);
 template <typename Prepare, typename Exec>
 pid_t Run::start(const Bounds &bounds, Prepare prepare, Exec exec)
 {
-    prepareChild();
+    prepareChild(bounds);
     const pid_t pid = fork();
     if (pid == 0) {
         if (const int step = enterChild())

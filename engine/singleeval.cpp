@@ -5,7 +5,9 @@
 #include "contestpaths.h"
 #include "taskinfo.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -99,29 +102,80 @@ mode_t currentUmask()
     return 022;
 }
 
+// Adds the execute permissions that the file creation mask allows to a file of the judge's own;
+// a link is never followed.
 void makeExecutable(const QByteArray &path)
 {
+    const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st{};
-    if (stat(path.constData(), &st) == 0)
-        chmod(path.constData(), (st.st_mode & 07777) | (0111 & ~currentUmask()));
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        fchmod(fd, (st.st_mode & 07777) | (0111 & ~currentUmask()));
+    if (fd >= 0)
+        close(fd);
 }
 
+// The task's checker, copied where judged code can neither write nor replace it: a directory of
+// the judge's own outside the working directory, for the length of one task. A checker missing
+// from the contest's filter directory has no copy, so nothing runs in its place.
+class CheckerCopy
+{
+public:
+    CheckerCopy(const QString &home, const QString &plug)
+        : dir(QDir::tempPath() + QStringLiteral("/quarvel-checker-XXXXXX"))
+    {
+        const QByteArray name = latin1(plug);
+        if (!dir.isValid() || name.isEmpty() || name == "." || name == ".." || name.contains('/'))
+            return;
+        path = QFile::encodeName(dir.path()) + '/' + name;
+        std::error_code ec;
+        fs::copy_file(fsPath(latin1(contestpaths::filterDir(home) + '/' + plug)), fsPath(path), ec);
+    }
+    // The copy's path; names nothing that exists when the checker is missing.
+    QByteArray checker() const { return path.isEmpty() ? QByteArray("/nonexistent/checker") : path; }
+
+private:
+    QTemporaryDir dir;
+    QByteArray path;
+};
+
+// The checker copy of the task being judged by TaskTest, if any.
+const CheckerCopy *taskChecker = nullptr;
+
 // The judged user may create its output in the working directory but must not change anything
-// of the judge's there: the directory is sticky, and the program and the checker copy (which runs
-// with the judge's rights) are the judge's files, not writable by others.
-void openWorkDirToJudgedUser(const QByteArray &prog, const QByteArray &plug)
+// of the judge's there: the directory is sticky, and the program and the test input are the
+// judge's files.
+void openWorkDirToJudgedUser()
 {
     chmod(".", 01777);
-    // The program comes from a compile run as the judged user: only a file of its own is opened
-    // up, never one that a link makes it share with something else.
-    const int program = open(prog.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// After a compile as the judged user the program is that user's file, which a judged program
+// could change between test points: it is replaced by a copy of the judge's own. False when no
+// regular file can be copied so.
+bool takeOverProgram(const QByteArray &prog)
+{
+    const int from = open(prog.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st{};
-    if (program >= 0 && fstat(program, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
-        fchmod(program, 0755);
-    if (program >= 0)
-        close(program);
-    if (stat(plug.constData(), &st) == 0)
-        chmod(plug.constData(), st.st_mode & 07777 & ~(S_IWGRP | S_IWOTH));
+    if (from < 0 || fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (from >= 0)
+            close(from);
+        return false;
+    }
+    unlink(prog.constData());
+    const int to = open(prog.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
+    bool copied = to >= 0;
+    for (off_t left = st.st_size; copied && left > 0;) {
+        const ssize_t n = copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
+        copied = n > 0;
+        left -= n;
+    }
+    copied = copied && fchmod(to, 0755) == 0;
+    close(from);
+    if (to >= 0)
+        close(to);
+    if (!copied)
+        unlink(prog.constData());
+    return copied;
 }
 
 int engineError(QByteArray *msg, int *score)
@@ -248,8 +302,9 @@ bool reopenOnDevNull(int fd, int flags)
 }
 
 // Child: what a judged program gets before its ids change: the memory limit, no alarm, and
-// /dev/null as standard input and output.
-void prepareJudged(int memMB)
+// /dev/null as standard input, output and error. The judge's standard error stays reachable
+// until the program starts, as *diagnostics, for the execute error.
+void prepareJudged(int memMB, int *diagnostics)
 {
     if (memMB > 0)
         limitAddressSpace(memMB);
@@ -262,27 +317,45 @@ void prepareJudged(int memMB)
         pc::writeErr("could not open /dev/null as stdout");
         _exit(2);
     }
+    // A judged program must never write into the judge's log or read the operator's terminal.
+    *diagnostics = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (*diagnostics < 0 || !reopenOnDevNull(2, O_WRONLY)) {
+        pc::writeErr("could not open /dev/null as stderr");
+        _exit(3);
+    }
 }
 
-// Child: the judged program, or the execute error.
-[[noreturn]] void execJudged(const char *prog)
+// Child: the judged program, or the execute error on the judge's standard error.
+[[noreturn]] void execJudged(const char *prog, int diagnostics)
 {
     char *const argv[] = {const_cast<char *>(prog), nullptr};
     execv(prog, argv);
     const char *reason = strerrordesc_np(errno);
     if (!reason)
         reason = "Unknown error";
-    pc::writeErr("#####execl error !!!!!!!!!!!!!!!!!!!!!\n");
-    pc::writeErr(reason);
-    pc::writeErr(": ");
-    pc::writeErr(reason);
-    pc::writeErr("\n");
+    pc::writeErr("#####execl error !!!!!!!!!!!!!!!!!!!!!\n", diagnostics);
+    pc::writeErr(reason, diagnostics);
+    pc::writeErr(": ", diagnostics);
+    pc::writeErr(reason, diagnostics);
+    pc::writeErr("\n", diagnostics);
     _exit(255);
 }
 
-// Bounds of a judged program and of a compile.
-const pc::Bounds kProgramBounds{0, pc::kJudgedFileSize, pc::kJudgedProcesses};
-const pc::Bounds kCompileBounds{pc::kCompileAddressSpace, pc::kJudgedFileSize, pc::kJudgedProcesses};
+// Bounds of a compile, and of a judged program with the task's memory limit for all its
+// processes together (its own address space is limited as the task says, in prepareJudged).
+const pc::Bounds kCompileBounds{pc::kCompileAddressSpace, pc::kJudgedFileSize, pc::kJudgedProcesses,
+                                pc::kCompileMemory};
+
+pc::Bounds programBounds(int memMB)
+{
+    return {0, pc::kJudgedFileSize, pc::kJudgedProcesses,
+            memMB > 0 ? static_cast<unsigned long long>(memMB) << 20 : 0};
+}
+
+// How much of a compile's messages is passed on, per stream; the rest is dropped.
+constexpr std::size_t kCompileMessagesMax = std::size_t(1) << 20;
+
+std::atomic<int> compileSeconds{kCompileSeconds};
 
 // Whether the judged user may create files in the working directory (opened up to it first).
 bool judgedUserCanWorkHere()
@@ -413,8 +486,8 @@ int evalResultFile(FILE *f, CTaskInfo *task, int *total)
 void TaskTest(CTaskInfo *task, FILE *f, int *total)
 {
     const QByteArray name = latin1(task->getTaskname());
-    const QByteArray plug = latin1(task->getPlugname());
-    copyFile(latin1(contestpaths::filterDir(task->getHome()) + '/' + task->getPlugname()), plug);
+    const CheckerCopy checker(task->getHome(), task->getPlugname());
+    taskChecker = &checker;
 
     // An environment that keeps the judged user from running the program must not look like a
     // wrong answer of the player.
@@ -422,7 +495,7 @@ void TaskTest(CTaskInfo *task, FILE *f, int *total)
     if (task->getCommitType() == SOURCE && sealedRunsImpossible()) {
         runnable = false;
     } else if (task->getCommitType() == SOURCE && pc::judgedIdsChange()) {
-        openWorkDirToJudgedUser(name, plug);
+        openWorkDirToJudgedUser();
         const std::string why = pc::whyJudgedUserCannotRun(name.constData());
         if (!why.empty()) {
             std::fputs(why.c_str(), stderr);
@@ -440,6 +513,7 @@ void TaskTest(CTaskInfo *task, FILE *f, int *total)
         sum += score;
     }
     *total = sum;
+    taskChecker = nullptr;
 }
 
 int GenCompCmd(QByteArray *dst, const QByteArray &name, const QByteArray &suffix,
@@ -473,24 +547,42 @@ int CompileSrc(const QByteArray &prog, const QByteArray &cmd)
     sync();
     std::fflush(nullptr);
     bool timedOut = false;
+    bool sealed = false;
     if (!cmd.isEmpty()) {
         pc::Run compile;
+        sealed = compile.sealed();
         // Sealed, the compile runs as the judged user, which must be able to write its program.
-        if (compile.sealed())
+        if (sealed)
             chmod(".", 01777);
+        // The compiler's messages reach the judge's standard output and error through pipes, so
+        // that nothing of the compile can read the operator's terminal or rewind the judge's log.
+        int out[2] = {-1, -1};
+        int err[2] = {-1, -1};
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+            for (int fd : {out[0], out[1], err[0], err[1]}) {
+                if (fd >= 0)
+                    close(fd);
+            }
+            std::fputs("no pipe for the compile's messages\n", stderr);
+            return evalcode::CompileFailed;
+        }
         const char *command = cmd.constData();
         const pid_t pid = compile.start(
             kCompileBounds,
-            [] {
-                if (!reopenOnDevNull(0, O_RDONLY))
+            [&out, &err] {
+                if (!reopenOnDevNull(0, O_RDONLY) || dup2(out[1], 1) != 1 || dup2(err[1], 2) != 2)
                     _exit(1);
             },
             [command] { execl("/bin/sh", "sh", "-c", command, static_cast<char *>(nullptr)); });
+        close(out[1]);
+        close(err[1]);
+        pc::Relay relays[] = {{out[0], 1, kCompileMessagesMax}, {err[0], 2, kCompileMessagesMax}};
         if (pid > 0)
-            timedOut = pc::waitEnded(pid, kCompileSeconds) == 1;
+            timedOut = pc::waitEnded(pid, compileSeconds, relays, 2) == 1;
         else
             std::fputs(compile.sealFailure().c_str(), stderr);
         compile.end();
+        pc::finishRelays(relays, 2);
     }
     sync();
     std::fflush(nullptr);
@@ -502,16 +594,26 @@ int CompileSrc(const QByteArray &prog, const QByteArray &cmd)
     const bool readable = program >= 0 && fstat(program, &st) == 0 && S_ISREG(st.st_mode);
     if (program >= 0)
         close(program);
+    if (readable && sealed && !takeOverProgram(prog))
+        return evalcode::CompileFailed;
     return readable ? evalcode::CompileOk : evalcode::CompileFailed;
+}
+
+void setCompileBound(int seconds)
+{
+    compileSeconds = seconds > 0 ? seconds : kCompileSeconds;
 }
 
 int sampletest(CTaskInfo *task, int i, int *score, float *time, QByteArray *msg)
 {
     const QString home = task->getHome();
-    const QByteArray plug = latin1(task->getPlugname());
     const QByteArray name = latin1(task->getTaskname());
-    makeExecutable(plug);
-    const QByteArray checker = "./" + plug;
+    // Judged on its own, outside TaskTest, a test point gets a copy of the checker of its own.
+    std::unique_ptr<CheckerCopy> ownChecker;
+    if (!taskChecker)
+        ownChecker = std::make_unique<CheckerCopy>(home, task->getPlugname());
+    const QByteArray checker = (ownChecker ? ownChecker.get() : taskChecker)->checker();
+    makeExecutable(checker);
     const QByteArray input = latin1(contestpaths::testInput(home, task->getTaskname(), i));
     const QByteArray answer = latin1(contestpaths::testAnswer(home, task->getTaskname(), i));
 
@@ -549,7 +651,10 @@ int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArr
         return engineError(msg, score);
     }
     pc::Run run;
-    const pid_t pid = run.start(kProgramBounds, [memMB] { prepareJudged(memMB); }, [prog] { execJudged(prog); });
+    int diagnostics = 2;
+    const pid_t pid = run.start(
+        programBounds(memMB), [memMB, &diagnostics] { prepareJudged(memMB, &diagnostics); },
+        [prog, &diagnostics] { execJudged(prog, diagnostics); });
     if (pid < 0) {
         std::fputs(run.sealFailure().c_str(), stderr);
         *time = 0.0f;
@@ -596,7 +701,10 @@ int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArr
             *msg = kTimeOutText;
             *score = 0;
             result = evalcode::TimeOut;
-        } else if (!stopped && WIFSIGNALED(exitstatus) && WTERMSIG(exitstatus) == SIGSEGV) {
+        } else if ((!stopped && WIFSIGNALED(exitstatus) && WTERMSIG(exitstatus) == SIGSEGV)
+                   || run.exceededMemory()) {
+            // A process that met its own address-space limit, or a tree of them past the limit
+            // of the whole run.
             *msg = kMemoryLimitText;
             *score = 0;
             result = evalcode::MemoryLimit;

@@ -65,9 +65,12 @@ void TaskTest(CTaskInfo *task, FILE *f, int *total);
 // command that cannot be formed (a zero byte in it). Returns 0 when dst is null, else 1.
 int GenCompCmd(QByteArray *dst, const QByteArray &name, const QByteArray &suffix,
                const QByteArray &commandTemplate);
-// Runs cmd through the shell (nothing for an empty one, at most kCompileSeconds); 100 when a
-// regular file named prog can then be read, else -101.
+// Runs cmd through the shell (nothing for an empty one, at most kCompileSeconds, or the bound that
+// setCompileBound set); 100 when a regular file named prog can then be read, else -101. Where
+// ids change the program then becomes the judge's file.
 int CompileSrc(const QByteArray &prog, const QByteArray &cmd);
+// Sets the real-time bound of a compile (tests shorten it); 0 or less restores kCompileSeconds.
+void setCompileBound(int seconds);
 
 // Judges test point i (from 1) of the task; returns its result code and fills score, time and msg.
 int sampletest(CTaskInfo *task, int i, int *score, float *time, QByteArray *msg);
@@ -83,7 +86,7 @@ void sig_evaluate(int);
 // SIGCHLD handler: does nothing, so that children are never reaped behind the waits' backs.
 void sig_child(int);
 
-// Runs the checker filter with its three arguments and its standard output on the score file;
+// Runs the checker filter (the path of the judge's copy) with its three arguments and its standard output on the score file;
 // returns its wait status, -1 when it was not started, kFilterTimedOut when it had to be stopped.
 int callfilter(const char *filter, const char *in, const char *out, const char *ans);
 // Reads the score file: 0 with its first line (cut to kMessageMax bytes, or "No Score." for an

@@ -96,11 +96,12 @@ private slots:
 
     void programThatTriesToReplaceTheChecker()
     {
+        // What it leaves named like the checker is never run: the judge runs a copy of its own.
+        const QByteArray checker = readAll(contest->home() + QStringLiteral("/filter/plenwick"));
         QCOMPARE(judge("checkerreplacer.c"),
                  QByteArray("{h 100 Compile successfully\n101 10 T Right Output!!!\n}102 10\n"));
-        QCOMPARE(readAll(QStringLiteral("plenwick")), readAll(contest->home() + QStringLiteral("/filter/plenwick")));
+        QCOMPARE(readAll(contest->home() + QStringLiteral("/filter/plenwick")), checker);
         QCOMPARE(readAll(QStringLiteral("h.in")), QByteArray("1 2\n"));
-        QVERIFY(!QFileInfo::exists(QStringLiteral("moved")));
     }
 
     void boundedForkBomb()

@@ -218,7 +218,9 @@ private slots:
                            .arg(softLimit(RLIMIT_NPROC))
                            .arg(softLimit(RLIMIT_FSIZE))
                            .toLatin1();
-        expected += "as=33554432 null=1 extrafds=0 ownpgrp=1\n";
+        // Standard input, output and error on /dev/null, and never the judge's environment.
+        expected += "as=33554432 null=1 extrafds=0 ownpgrp=1 "
+                    "env=PATH=/usr/local/bin:/usr/bin:/bin,LANG=C.UTF-8,HOME=/tmp,TMPDIR=/tmp\n";
         QCOMPARE(readAll(QStringLiteral("act.out")), expected);
     }
 

@@ -177,7 +177,8 @@ private slots:
 
     void dotFilesAreNotCopied()
     {
-        // The checker lists the working directory and a subdirectory of the player's files.
+        // The checker lists the working directory and a subdirectory of the player's files; the
+        // checker itself runs from a copy of the judge's elsewhere.
         contest->putFilter(QStringLiteral("lister"),
                            "#!/bin/sh\nprintf '%s|%s\\n10\\n' \"$(ls -A | tr '\\n' ' ')\" "
                            "\"$(ls -A sub | tr '\\n' ' ')\"\n");
@@ -192,7 +193,7 @@ private slots:
         evallist = {{0, id}};
         runWorker(&look, -1);
         QCOMPARE(resultOf(id), QByteArray("{look 100 Evaluate answer files.\n"
-                                          "101 10 T a.txt lister sub |.inner b.txt \n}102 10\n"));
+                                          "101 10 T a.txt sub |.inner b.txt \n}102 10\n"));
     }
 
     void dayWithoutTasks()
