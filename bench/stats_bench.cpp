@@ -1,5 +1,5 @@
 // Times reading the results of a whole contest and computing its statistics, against a plain read
-// of the same files, for two contest sizes. Prints the figures and their ratios.
+// of the same files, for two contest sizes. Prints the figures, their ratios and their targets.
 
 #include "benchutil.h"
 
@@ -18,58 +18,15 @@
 
 namespace {
 
-constexpr int Days = 2;
-constexpr int TasksPerDay = 3;
-constexpr int Points = 20;
 constexpr int Rounds = 3; // each figure is the best of this many runs
+constexpr double TargetMs = 500.0;   // reading and every figure for 5000 players
+constexpr double TargetGrowth = 5.5; // from 1000 to 5000 players
 
-QString taskName(int day, int task)
-{
-    return QString("t%1_%2").arg(day + 1).arg(task + 1);
-}
-
+using bench::Days;
+using bench::Points;
+using bench::TasksPerDay;
 using bench::playerId;
-
-void buildContest(CSetupInfo &setup)
-{
-    for (int d = 0; d < Days; ++d) {
-        auto *day = new CDayInfo;
-        for (int t = 0; t < TasksPerDay; ++t) {
-            auto *task = new CTaskInfo;
-            task->setTaskname(taskName(d, t));
-            task->setSamplenum(Points);
-            for (int i = 1; i <= Points; ++i)
-                task->setSampleMark(i, 5 + i % 3 * 5);
-            day->addATask(task);
-        }
-        setup.addADay(day);
-    }
-}
-
-// One record per task, as the engine writes them, with scores and times varying by player.
-bool writeResults(const QString &home, int players)
-{
-    for (int p = 0; p < players; ++p) {
-        for (int d = 0; d < Days; ++d) {
-            QByteArray text;
-            for (int t = 0; t < TasksPerDay; ++t) {
-                text += "{" + taskName(d, t).toLatin1() + " 100 Compile successfully\n";
-                int total = 0;
-                for (int i = 1; i <= Points; ++i) {
-                    const int score = (p + i + t) % 4 == 0 ? 0 : 10;
-                    total += score;
-                    text += QByteArray(score ? "101 " : "-103 ") + QByteArray::number(score) + " "
-                            + QByteArray::number(((p * 7 + i * 13) % 1000) / 1000.0, 'f', 3)
-                            + (score ? " Right Output!!!\n" : " Time out.\n");
-                }
-                text += "}102 " + QByteArray::number(total) + "\n";
-            }
-            if (!bench::writeResultFile(home, d + 1, playerId(p), text))
-                return false;
-        }
-    }
-    return true;
-}
+using bench::taskName;
 
 template <typename F>
 double bestMs(F run)
@@ -88,8 +45,11 @@ Figures measure(int players)
     QTemporaryDir dir;
     CSetupInfo setup;
     setup.setHome(dir.path());
-    buildContest(setup);
-    if (!dir.isValid() || !writeResults(dir.path(), players)) {
+    bench::addContestDays(setup);
+    QStringList ids;
+    for (int p = 0; p < players; ++p)
+        ids << playerId(p);
+    if (!dir.isValid() || !bench::writeResults(dir.path(), ids)) {
         std::fprintf(stderr, "cannot write the result files\n");
         std::exit(1);
     }
@@ -105,16 +65,16 @@ Figures measure(int players)
         }
     });
     volatile double sink = 0;
+    // Every figure the statistics page shows, as it gets them: the ranking, and for each task its
+    // figures and those of each test point.
     f.statsMs = bestMs([&] {
         sink = sink + stat->getList().size();
         for (int d = 0; d < Days; ++d) {
             for (int t = 0; t < TasksPerDay; ++t) {
-                const QString task = taskName(d, t);
-                sink = sink + stat->getMax(task) + stat->getMin(task) + stat->getEqual(task);
-                for (int i = 1; i <= Points; ++i)
-                    sink = sink + stat->getSampleMax(task, i) + stat->getSampleEqual(task, i)
-                           + stat->getEqualTime(task, i) + stat->getEqualSolveTime(task, i)
-                           + stat->getMinTime(task, i);
+                const TaskFigures figures = stat->getTaskFigures(taskName(d, t), Points);
+                sink = sink + figures.max + figures.min + figures.equal;
+                for (const TaskFigures::Point &point : figures.points)
+                    sink = sink + point.max + point.equal + point.equalTime + point.equalSolveTime + point.minTime;
             }
         }
     });
@@ -147,8 +107,11 @@ int main(int argc, char **argv)
                     f.readMs * 1000.0 / sizes[k], f.statsMs, f.totalMs(), f.rawMs, f.readMs / f.rawMs);
     }
     const double growth = figures[1].totalMs() / figures[0].totalMs();
-    std::printf("growth of the total from 1000 to 5000 players: %.2f (linear: 5.00)\n", growth);
-    std::printf("total for 5000 players against the one-second target: %.2f (%s)\n",
-                figures[1].totalMs() / 1000.0, figures[1].totalMs() < 1000.0 ? "met" : "missed");
-    return figures[1].totalMs() < 1000.0 ? 0 : 1;
+    const bool fast = figures[1].totalMs() < TargetMs;
+    const bool linear = growth <= TargetGrowth;
+    std::printf("growth of the total from 1000 to 5000 players: %.2f (linear: 5.00; target at most %.1f: %s)\n",
+                growth, TargetGrowth, linear ? "met" : "missed");
+    std::printf("total for 5000 players: %.1f ms (target under %.0f ms: %s)\n", figures[1].totalMs(), TargetMs,
+                fast ? "met" : "missed");
+    return fast && linear ? 0 : 1;
 }
