@@ -36,7 +36,7 @@ double bestMs(F run)
 
 struct Figures
 {
-    double readMs, statsMs, rawMs;
+    double readMs, batchMs, statsMs, rawMs;
     double totalMs() const { return readMs + statsMs; }
 };
 
@@ -64,6 +64,8 @@ Figures measure(int players)
             stat->importResult(playerId(p));
         }
     });
+    // All players at once, as the window reads them when a contest is opened.
+    f.batchMs = bestMs([&] { stat->importResults(ids); });
     volatile double sink = 0;
     // Every figure the statistics page shows, as it gets them: the ranking, and for each task its
     // figures and those of each test point.
@@ -99,12 +101,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int sizes[] = {1000, 5000};
     Figures figures[2];
-    std::printf("%8s %10s %14s %10s %10s %10s %10s\n", "players", "read ms", "us per player", "stats ms",
-                "total ms", "raw ms", "read/raw");
+    std::printf("%8s %10s %14s %10s %10s %10s %10s %14s\n", "players", "read ms", "us per player", "stats ms",
+                "total ms", "raw ms", "read/raw", "read all ms");
     for (int k = 0; k < 2; ++k) {
         const Figures &f = figures[k] = measure(sizes[k]);
-        std::printf("%8d %10.1f %14.1f %10.1f %10.1f %10.1f %10.2f\n", sizes[k], f.readMs,
-                    f.readMs * 1000.0 / sizes[k], f.statsMs, f.totalMs(), f.rawMs, f.readMs / f.rawMs);
+        std::printf("%8d %10.1f %14.1f %10.1f %10.1f %10.1f %10.2f %14.1f\n", sizes[k], f.readMs,
+                    f.readMs * 1000.0 / sizes[k], f.statsMs, f.totalMs(), f.rawMs, f.readMs / f.rawMs, f.batchMs);
     }
     const double growth = figures[1].totalMs() / figures[0].totalMs();
     const bool fast = figures[1].totalMs() < TargetMs;

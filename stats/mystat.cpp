@@ -1,10 +1,18 @@
 #include "mystat.h"
 
+#include <QSet>
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
+#include <atomic>
 
 MyStat *mystat = nullptr;
 
 namespace {
+
+// Below this many players a thread of its own costs more than it saves.
+constexpr int PlayersPerThread = 64;
 
 bool isTestPoint(int i)
 {
@@ -37,6 +45,35 @@ bool MyStat::importResult(const QString &id)
 {
     const auto player = players.find(id);
     return player != players.end() && player->setAllTask();
+}
+
+void MyStat::importResults(const QStringList &ids)
+{
+    QVector<PlayerStat *> records;
+    QSet<PlayerStat *> taken;
+    records.reserve(ids.size());
+    for (const QString &id : ids) {
+        const auto player = players.find(id);
+        if (player != players.end() && !taken.contains(&*player)) {
+            taken.insert(&*player);
+            records.append(&*player);
+        }
+    }
+    // A record reads its own files and the contest, which nothing changes meanwhile, so records are
+    // read side by side: the file system's calls are most of the time, and they wait on each other
+    // little. The calling thread reads too, and the call returns once every record is read.
+    const int threads = std::clamp(records.size() / PlayersPerThread, 1, QThread::idealThreadCount());
+    std::atomic<int> next{0};
+    const auto readRecords = [&records, &next] {
+        for (int i = next++; i < records.size(); i = next++)
+            records.at(i)->setAllTask();
+    };
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    for (int t = 1; t < threads; ++t)
+        pool.start(QRunnable::create(readRecords));
+    readRecords();
+    pool.waitForDone();
 }
 
 TaskFigures MyStat::figures(const QString &task, int first, int last) const

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <array>
@@ -114,6 +115,9 @@ public:
     PlayerStat getPlayerStat(const QString &id) const;
     // Reads the player's result files again; false for an unknown id or a record without contest.
     bool importResult(const QString &id);
+    // Reads the result files of the players of these ids again, as importResult does for each; the
+    // files of many players are read on several threads at once. Unknown ids are passed over.
+    void importResults(const QStringList &ids);
 
     // Every figure of the task, with those of its test points 1 to points (at most 99), in one walk
     // over the players: what the single figures below give, at the cost of one of them.

@@ -352,8 +352,13 @@ void MainWindow::getResultToMystat()
         mystat = new MyStat(setupInfo);
     if (!setupInfo->getPlayerInfo())
         return;
-    for (const PlayerInfo &player : *setupInfo->getPlayerInfo()->getPlayerInfo())
-        updateMystat(player.id, player.name);
+    QStringList ids;
+    for (const PlayerInfo &player : *setupInfo->getPlayerInfo()->getPlayerInfo()) {
+        if (!mystat->playerExists(player.id))
+            mystat->addPlayer(player.name, player.id);
+        ids << player.id;
+    }
+    mystat->importResults(ids);
 }
 
 void MainWindow::updateMystat(QString id, QString name)
