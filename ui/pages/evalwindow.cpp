@@ -125,7 +125,7 @@ void endRun(Ui_MainWindow &ui)
 // being filled; the table sorts once at the end. Within another pause it leaves sorting to that one.
 // The player table fits its columns to their contents, which Qt measures again at every change of
 // the sorting and, while the view is laid out, at every changed cell: the fitting rests too, and the
-// widths are measured once, after the sort.
+// widths are measured once, at the end.
 class SortingPause
 {
 public:
@@ -140,10 +140,13 @@ public:
     {
         if (!outermost)
             return;
-        table->setSortingEnabled(true);
+        // As Qt does when sorting comes back: the widths are measured on the rows in view, then
+        // the rows are sorted.
         QHeaderView *header = table->horizontalHeader();
+        header->setSortIndicatorShown(true);
         header->setSectionResizeMode(QHeaderView::ResizeToContents);
         header->resizeSections(QHeaderView::ResizeToContents);
+        table->setSortingEnabled(true);
     }
     SortingPause(const SortingPause &) = delete;
     SortingPause &operator=(const SortingPause &) = delete;

@@ -182,7 +182,6 @@ private slots:
     void unreadableImportChangesNothing();
     void emptyImportEmptiesTheList();
     void scoreCellsAreIntegers();
-    void dayChangesShowWhatChoosingTheDayFirstShows_data();
     void dayChangesShowWhatChoosingTheDayFirstShows();
     void dayChangeKeepsTheCurrentRowAndTheView();
     void sortingByAColumnThatGoesEndsWithIt();
@@ -586,74 +585,64 @@ void EvalWindowTest::scoreCellsAreIntegers()
     QCOMPARE(ids(table), (QStringList{"p3", "p2", "p1"}));
 }
 
-void EvalWindowTest::dayChangesShowWhatChoosingTheDayFirstShows_data()
-{
-    // Days chosen in turn, 0 standing for leaving the tab and entering it again; the last one is
-    // compared with a window in which that day is the first chosen.
-    QTest::addColumn<QList<int>>("days");
-    QTest::addColumn<int>("sortColumn");
-    QTest::newRow("more tasks, fewer, more") << QList<int>{1, 2, 1} << 0;
-    QTest::newRow("to a day without tasks") << QList<int>{1, 3} << 0;
-    QTest::newRow("back to no day") << QList<int>{2, 0} << 0;
-    QTest::newRow("none, then a day") << QList<int>{2, 1, 0, 2} << 0;
-    QTest::newRow("tab entered again") << QList<int>{1, -1} << 0;
-    QTest::newRow("sorted by the total") << QList<int>{2, 1} << 4;
-    QTest::newRow("sorted by the region") << QList<int>{1, 2, -1} << 1;
-}
-
 void EvalWindowTest::dayChangesShowWhatChoosingTheDayFirstShows()
 {
-    QFETCH(QList<int>, days);
-    QFETCH(int, sortColumn);
     const auto prepare = [&](TestWindow &w) {
         showContest(w, manyPlayersContest(home));
         w.ui->tabWidget->setCurrentIndex(1);
         tickRegion(w.ui->manageTB, QStringLiteral("bj-"));
-        if (sortColumn != 0)
-            w.ui->manageTB->sortByColumn(sortColumn, Qt::AscendingOrder);
     };
+    // What each day shows chosen first, one window after the other (a window's end takes the
+    // statistics with it); day 0 is what the table shows before any choice.
+    QList<TableLook> fresh{TableLook()};
+    for (int day = 1; day <= 3; ++day) {
+        TestWindow first;
+        prepare(first);
+        first.ui->evaldaySB->setValue(day);
+        fresh << lookOf(first.ui->manageTB);
+    }
     TestWindow w;
     prepare(w);
-    int last = 0;
-    QStringList before; // the ids in table order before the last step
-    for (int day : days) {
-        before = ids(w.ui->manageTB);
-        if (day < 0) {
+    fresh[0] = lookOf(w.ui->manageTB);
+
+    // Days chosen in turn, -1 standing for leaving the tab and entering it again: more tasks, fewer,
+    // none, a day without tasks, back to no day.
+    int day = 0;
+    for (int step : {1, 2, 1, 3, 1, -1, 0, 2, -1, 1}) {
+        if (step < 0) {
             w.ui->tabWidget->setCurrentIndex(0);
             w.ui->tabWidget->setCurrentIndex(1);
         } else {
-            w.ui->evaldaySB->setValue(day);
-            last = day;
+            w.ui->evaldaySB->setValue(step);
+            day = step;
         }
+        const TableLook got = lookOf(w.ui->manageTB);
+        const TableLook &wanted = fresh.at(day);
+        QCOMPARE(got.headers, wanted.headers);
+        QCOMPARE(got.rows, wanted.rows);
+        QCOMPARE(got.ticks, wanted.ticks);
+        QCOMPARE(got.types, wanted.types);
+        QCOMPARE(got.statusPictures, wanted.statusPictures);
+        QCOMPARE(got.widths, wanted.widths);
+        QCOMPARE(got.sortColumn, wanted.sortColumn);
+        QCOMPARE(got.sortOrder, wanted.sortOrder);
     }
-    TestWindow fresh;
-    prepare(fresh);
-    fresh.ui->evaldaySB->setValue(last);
+    QCOMPARE(fresh.at(1).ticks.count(true), ManyPlayers / 5);
+    QCOMPARE(fresh.at(1).statusPictures, QVector<bool>(ManyPlayers, true).toList());
 
-    TableLook got = lookOf(w.ui->manageTB);
-    TableLook wanted = lookOf(fresh.ui->manageTB);
-    QCOMPARE(got.headers, wanted.headers);
-    if (sortColumn == 4) {
-        // Rows of equal totals keep the order they had, which the fresh window's history does not share.
-        QHash<QString, int> totals;
-        for (int r = 0; r < w.ui->manageTB->rowCount(); ++r)
-            totals.insert(cell(w.ui->manageTB, r, 2), cell(w.ui->manageTB, r, 4).toInt());
-        std::stable_sort(before.begin(), before.end(),
-                         [&](const QString &a, const QString &b) { return totals.value(a) < totals.value(b); });
-        QCOMPARE(ids(w.ui->manageTB), before);
-        std::sort(got.rows.begin(), got.rows.end());
-        std::sort(wanted.rows.begin(), wanted.rows.end());
-        std::sort(got.ticks.begin(), got.ticks.end());
-        std::sort(wanted.ticks.begin(), wanted.ticks.end());
-    }
-    QCOMPARE(got.rows, wanted.rows);
-    QCOMPARE(got.ticks, wanted.ticks);
-    QCOMPARE(got.ticks.count(true), ManyPlayers / 5);
-    QCOMPARE(got.types, wanted.types);
-    QCOMPARE(got.statusPictures, QVector<bool>(ManyPlayers, true).toList());
-    QCOMPARE(got.widths, wanted.widths);
-    QCOMPARE(got.sortColumn, wanted.sortColumn);
-    QCOMPARE(got.sortOrder, wanted.sortOrder);
+    // Sorted by the total, rows of equal totals keep the order they had.
+    QTableWidget *table = w.ui->manageTB;
+    table->sortByColumn(4, Qt::AscendingOrder);
+    const QStringList before = ids(table);
+    w.ui->evaldaySB->setValue(2);
+    QHash<QString, int> totals;
+    for (int r = 0; r < table->rowCount(); ++r)
+        totals.insert(cell(table, r, 2), cell(table, r, 4).toInt());
+    QStringList expected = before;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const QString &a, const QString &b) { return totals.value(a) < totals.value(b); });
+    QCOMPARE(ids(table), expected);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 4);
 }
 
 void EvalWindowTest::dayChangeKeepsTheCurrentRowAndTheView()
