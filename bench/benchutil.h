@@ -58,23 +58,28 @@ inline void addContestDays(CSetupInfo &setup)
     }
 }
 
-// Player p's result file of day position d: one record per task, as the engine writes them, with
-// scores and times varying by player.
+// The record of task t as the engine writes it, named name, with scores and times varying by
+// player p.
+inline QByteArray taskRecord(const QString &name, int p, int t)
+{
+    QByteArray text = "{" + name.toLatin1() + " 100 Compile successfully\n";
+    int total = 0;
+    for (int i = 1; i <= Points; ++i) {
+        const int score = (p + i + t) % 4 == 0 ? 0 : 10;
+        total += score;
+        text += QByteArray(score ? "101 " : "-103 ") + QByteArray::number(score) + " "
+                + QByteArray::number(((p * 7 + i * 13) % 1000) / 1000.0, 'f', 3)
+                + (score ? " Right Output!!!\n" : " Time out.\n");
+    }
+    return text + "}102 " + QByteArray::number(total) + "\n";
+}
+
+// Player p's result file of day position d: one record per task.
 inline QByteArray resultText(int p, int d)
 {
     QByteArray text;
-    for (int t = 0; t < TasksPerDay; ++t) {
-        text += "{" + taskName(d, t).toLatin1() + " 100 Compile successfully\n";
-        int total = 0;
-        for (int i = 1; i <= Points; ++i) {
-            const int score = (p + i + t) % 4 == 0 ? 0 : 10;
-            total += score;
-            text += QByteArray(score ? "101 " : "-103 ") + QByteArray::number(score) + " "
-                    + QByteArray::number(((p * 7 + i * 13) % 1000) / 1000.0, 'f', 3)
-                    + (score ? " Right Output!!!\n" : " Time out.\n");
-        }
-        text += "}102 " + QByteArray::number(total) + "\n";
-    }
+    for (int t = 0; t < TasksPerDay; ++t)
+        text += taskRecord(taskName(d, t), p, t);
     return text;
 }
 

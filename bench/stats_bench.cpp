@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int Rounds = 3; // each figure is the best of this many runs
+constexpr int Rounds = 5; // each figure is the best of this many runs
 constexpr double TargetMs = 500.0;   // reading and every figure for 5000 players
 constexpr double TargetGrowth = 5.5; // from 1000 to 5000 players
 
@@ -29,85 +29,98 @@ using bench::playerId;
 using bench::taskName;
 
 template <typename F>
-double bestMs(F run)
+double timedMs(F run)
 {
-    return bench::bestMs(Rounds, run);
+    return bench::bestMs(1, run);
 }
 
 struct Figures
 {
-    double readMs, batchMs, statsMs, rawMs;
+    double readMs = 1e300, batchMs = 1e300, statsMs = 1e300, rawMs = 1e300;
     double totalMs() const { return readMs + statsMs; }
 };
 
-Figures measure(int players)
+// One contest of the given number of players, its result files written, and its figures: the best
+// of the rounds.
+struct Contest
 {
-    QTemporaryDir dir;
-    CSetupInfo setup;
-    setup.setHome(dir.path());
-    bench::addContestDays(setup);
-    QStringList ids;
-    for (int p = 0; p < players; ++p)
-        ids << playerId(p);
-    if (!dir.isValid() || !bench::writeResults(dir.path(), ids)) {
-        std::fprintf(stderr, "cannot write the result files\n");
-        std::exit(1);
+    explicit Contest(int players) : players(players)
+    {
+        setup.setHome(dir.path());
+        bench::addContestDays(setup);
+        for (int p = 0; p < players; ++p)
+            ids << playerId(p);
+        if (!dir.isValid() || !bench::writeResults(dir.path(), ids)) {
+            std::fprintf(stderr, "cannot write the result files\n");
+            std::exit(1);
+        }
     }
 
-    MyStat *stat = nullptr;
-    Figures f;
-    f.readMs = bestMs([&] {
-        delete stat;
-        stat = new MyStat(&setup);
-        for (int p = 0; p < players; ++p) {
-            stat->addPlayer("", playerId(p));
-            stat->importResult(playerId(p));
-        }
-    });
-    // All players at once, as the window reads them when a contest is opened.
-    f.batchMs = bestMs([&] { stat->importResults(ids); });
-    volatile double sink = 0;
-    // Every figure the statistics page shows, as it gets them: the ranking, and for each task its
-    // figures and those of each test point.
-    f.statsMs = bestMs([&] {
-        sink = sink + stat->getList().size();
-        for (int d = 0; d < Days; ++d) {
-            for (int t = 0; t < TasksPerDay; ++t) {
-                const TaskFigures figures = stat->getTaskFigures(taskName(d, t), Points);
-                sink = sink + figures.max + figures.min + figures.equal;
-                for (const TaskFigures::Point &point : figures.points)
-                    sink = sink + point.max + point.equal + point.equalTime + point.equalSolveTime + point.minTime;
+    // Each figure once, keeping the best.
+    void round()
+    {
+        MyStat stat(&setup);
+        figures.readMs = std::min(figures.readMs, timedMs([&] {
+            for (const QString &id : qAsConst(ids)) {
+                stat.addPlayer("", id);
+                stat.importResult(id);
             }
-        }
-    });
-    // The plain tool: open and read every result file whole, parsing nothing.
-    f.rawMs = bestMs([&] {
-        for (int p = 0; p < players; ++p) {
+        }));
+        // All players at once, as the window reads them when a contest is opened.
+        figures.batchMs = std::min(figures.batchMs, timedMs([&] { stat.importResults(ids); }));
+        volatile double sink = 0;
+        // Every figure the statistics page shows, as it gets them: the ranking, and for each task
+        // its figures and those of each test point.
+        figures.statsMs = std::min(figures.statsMs, timedMs([&] {
+            sink = sink + stat.getList().size();
             for (int d = 0; d < Days; ++d) {
-                QFile file(contestpaths::resultFile(dir.path(), d + 1, playerId(p)));
-                if (file.open(QIODevice::ReadOnly))
-                    sink = sink + file.readAll().size();
+                for (int t = 0; t < TasksPerDay; ++t) {
+                    const TaskFigures task = stat.getTaskFigures(taskName(d, t), Points);
+                    sink = sink + task.max + task.min + task.equal;
+                    for (const TaskFigures::Point &point : task.points)
+                        sink = sink + point.max + point.equal + point.equalTime + point.equalSolveTime + point.minTime;
+                }
             }
-        }
-    });
-    delete stat;
-    return f;
-}
+        }));
+        // The plain tool: open and read every result file whole, parsing nothing.
+        figures.rawMs = std::min(figures.rawMs, timedMs([&] {
+            for (const QString &id : qAsConst(ids)) {
+                for (int d = 0; d < Days; ++d) {
+                    QFile file(contestpaths::resultFile(dir.path(), d + 1, id));
+                    if (file.open(QIODevice::ReadOnly))
+                        sink = sink + file.readAll().size();
+                }
+            }
+        }));
+    }
+
+    const int players;
+    QTemporaryDir dir;
+    CSetupInfo setup;
+    QStringList ids;
+    Figures figures;
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int sizes[] = {1000, 5000};
-    Figures figures[2];
+    // The sizes take turns, so that a change of the machine's load meets both alike.
+    Contest contests[] = {Contest(1000), Contest(5000)};
+    for (int r = 0; r < Rounds; ++r) {
+        for (Contest &contest : contests)
+            contest.round();
+    }
     std::printf("%8s %10s %14s %10s %10s %10s %10s %14s\n", "players", "read ms", "us per player", "stats ms",
                 "total ms", "raw ms", "read/raw", "read all ms");
-    for (int k = 0; k < 2; ++k) {
-        const Figures &f = figures[k] = measure(sizes[k]);
-        std::printf("%8d %10.1f %14.1f %10.1f %10.1f %10.1f %10.2f %14.1f\n", sizes[k], f.readMs,
-                    f.readMs * 1000.0 / sizes[k], f.statsMs, f.totalMs(), f.rawMs, f.readMs / f.rawMs, f.batchMs);
+    for (const Contest &contest : contests) {
+        const Figures &f = contest.figures;
+        std::printf("%8d %10.1f %14.1f %10.1f %10.1f %10.1f %10.2f %14.1f\n", contest.players, f.readMs,
+                    f.readMs * 1000.0 / contest.players, f.statsMs, f.totalMs(), f.rawMs, f.readMs / f.rawMs,
+                    f.batchMs);
     }
+    const Figures figures[] = {contests[0].figures, contests[1].figures};
     const double growth = figures[1].totalMs() / figures[0].totalMs();
     const bool fast = figures[1].totalMs() < TargetMs;
     const bool linear = growth <= TargetGrowth;
