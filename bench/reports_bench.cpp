@@ -33,7 +33,7 @@ namespace {
 
 constexpr int Players = 300;
 constexpr int Tasks = 3;
-constexpr int Points = 20;
+using bench::Points; // the test points of every record bench::taskRecord writes
 constexpr int TableRows = 5000;
 constexpr int TableColumns = 8;
 constexpr int Rounds = 3; // each figure is the best of this many runs
@@ -62,18 +62,8 @@ bool buildContest(CSetupInfo &setup, const QString &home)
     setup.addADay(day);
     for (int p = 0; p < Players; ++p) {
         QByteArray text;
-        for (int t = 0; t < Tasks; ++t) {
-            text += "{" + taskName(t).toLatin1() + " 100 Compile successfully\n";
-            int total = 0;
-            for (int i = 1; i <= Points; ++i) {
-                const int score = (p + i + t) % 4 == 0 ? 0 : 10;
-                total += score;
-                text += QByteArray(score ? "101 " : "-103 ") + QByteArray::number(score) + " "
-                        + QByteArray::number(((p * 7 + i * 13) % 1000) / 1000.0, 'f', 3)
-                        + (score ? " Right Output!!!\n" : " Time out.\n");
-            }
-            text += "}102 " + QByteArray::number(total) + "\n";
-        }
+        for (int t = 0; t < Tasks; ++t)
+            text += bench::taskRecord(taskName(t), p, t);
         if (!bench::writeResultFile(home, 1, playerId(p), text))
             return false;
     }

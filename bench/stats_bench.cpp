@@ -1,5 +1,5 @@
 // Times reading the results of a whole contest and computing its statistics, against a plain read
-// of the same files, for two contest sizes. Prints the figures and their ratios.
+// of the same files, for two contest sizes. Prints the figures, their ratios and their targets.
 
 #include "benchutil.h"
 
@@ -18,137 +18,115 @@
 
 namespace {
 
-constexpr int Days = 2;
-constexpr int TasksPerDay = 3;
-constexpr int Points = 20;
-constexpr int Rounds = 3; // each figure is the best of this many runs
+constexpr int Rounds = 5; // each figure is the best of this many runs
+constexpr double TargetMs = 500.0;   // reading and every figure for 5000 players
+constexpr double TargetGrowth = 5.5; // from 1000 to 5000 players
 
-QString taskName(int day, int task)
-{
-    return QString("t%1_%2").arg(day + 1).arg(task + 1);
-}
-
+using bench::Days;
+using bench::Points;
+using bench::TasksPerDay;
 using bench::playerId;
-
-void buildContest(CSetupInfo &setup)
-{
-    for (int d = 0; d < Days; ++d) {
-        auto *day = new CDayInfo;
-        for (int t = 0; t < TasksPerDay; ++t) {
-            auto *task = new CTaskInfo;
-            task->setTaskname(taskName(d, t));
-            task->setSamplenum(Points);
-            for (int i = 1; i <= Points; ++i)
-                task->setSampleMark(i, 5 + i % 3 * 5);
-            day->addATask(task);
-        }
-        setup.addADay(day);
-    }
-}
-
-// One record per task, as the engine writes them, with scores and times varying by player.
-bool writeResults(const QString &home, int players)
-{
-    for (int p = 0; p < players; ++p) {
-        for (int d = 0; d < Days; ++d) {
-            QByteArray text;
-            for (int t = 0; t < TasksPerDay; ++t) {
-                text += "{" + taskName(d, t).toLatin1() + " 100 Compile successfully\n";
-                int total = 0;
-                for (int i = 1; i <= Points; ++i) {
-                    const int score = (p + i + t) % 4 == 0 ? 0 : 10;
-                    total += score;
-                    text += QByteArray(score ? "101 " : "-103 ") + QByteArray::number(score) + " "
-                            + QByteArray::number(((p * 7 + i * 13) % 1000) / 1000.0, 'f', 3)
-                            + (score ? " Right Output!!!\n" : " Time out.\n");
-                }
-                text += "}102 " + QByteArray::number(total) + "\n";
-            }
-            if (!bench::writeResultFile(home, d + 1, playerId(p), text))
-                return false;
-        }
-    }
-    return true;
-}
+using bench::taskName;
 
 template <typename F>
-double bestMs(F run)
+double timedMs(F run)
 {
-    return bench::bestMs(Rounds, run);
+    return bench::bestMs(1, run);
 }
 
 struct Figures
 {
-    double readMs, statsMs, rawMs;
+    double readMs = 1e300, batchMs = 1e300, statsMs = 1e300, rawMs = 1e300;
     double totalMs() const { return readMs + statsMs; }
 };
 
-Figures measure(int players)
+// One contest of the given number of players, its result files written, and its figures: the best
+// of the rounds.
+struct Contest
 {
-    QTemporaryDir dir;
-    CSetupInfo setup;
-    setup.setHome(dir.path());
-    buildContest(setup);
-    if (!dir.isValid() || !writeResults(dir.path(), players)) {
-        std::fprintf(stderr, "cannot write the result files\n");
-        std::exit(1);
+    explicit Contest(int players) : players(players)
+    {
+        setup.setHome(dir.path());
+        bench::addContestDays(setup);
+        for (int p = 0; p < players; ++p)
+            ids << playerId(p);
+        if (!dir.isValid() || !bench::writeResults(dir.path(), ids)) {
+            std::fprintf(stderr, "cannot write the result files\n");
+            std::exit(1);
+        }
     }
 
-    MyStat *stat = nullptr;
-    Figures f;
-    f.readMs = bestMs([&] {
-        delete stat;
-        stat = new MyStat(&setup);
-        for (int p = 0; p < players; ++p) {
-            stat->addPlayer("", playerId(p));
-            stat->importResult(playerId(p));
-        }
-    });
-    volatile double sink = 0;
-    f.statsMs = bestMs([&] {
-        sink = sink + stat->getList().size();
-        for (int d = 0; d < Days; ++d) {
-            for (int t = 0; t < TasksPerDay; ++t) {
-                const QString task = taskName(d, t);
-                sink = sink + stat->getMax(task) + stat->getMin(task) + stat->getEqual(task);
-                for (int i = 1; i <= Points; ++i)
-                    sink = sink + stat->getSampleMax(task, i) + stat->getSampleEqual(task, i)
-                           + stat->getEqualTime(task, i) + stat->getEqualSolveTime(task, i)
-                           + stat->getMinTime(task, i);
+    // Each figure once, keeping the best.
+    void round()
+    {
+        MyStat stat(&setup);
+        figures.readMs = std::min(figures.readMs, timedMs([&] {
+            for (const QString &id : qAsConst(ids)) {
+                stat.addPlayer("", id);
+                stat.importResult(id);
             }
-        }
-    });
-    // The plain tool: open and read every result file whole, parsing nothing.
-    f.rawMs = bestMs([&] {
-        for (int p = 0; p < players; ++p) {
+        }));
+        // All players at once, as the window reads them when a contest is opened.
+        figures.batchMs = std::min(figures.batchMs, timedMs([&] { stat.importResults(ids); }));
+        volatile double sink = 0;
+        // Every figure the statistics page shows, as it gets them: the ranking, and for each task
+        // its figures and those of each test point.
+        figures.statsMs = std::min(figures.statsMs, timedMs([&] {
+            sink = sink + stat.getList().size();
             for (int d = 0; d < Days; ++d) {
-                QFile file(contestpaths::resultFile(dir.path(), d + 1, playerId(p)));
-                if (file.open(QIODevice::ReadOnly))
-                    sink = sink + file.readAll().size();
+                for (int t = 0; t < TasksPerDay; ++t) {
+                    const TaskFigures task = stat.getTaskFigures(taskName(d, t), Points);
+                    sink = sink + task.max + task.min + task.equal;
+                    for (const TaskFigures::Point &point : task.points)
+                        sink = sink + point.max + point.equal + point.equalTime + point.equalSolveTime + point.minTime;
+                }
             }
-        }
-    });
-    delete stat;
-    return f;
-}
+        }));
+        // The plain tool: open and read every result file whole, parsing nothing.
+        figures.rawMs = std::min(figures.rawMs, timedMs([&] {
+            for (const QString &id : qAsConst(ids)) {
+                for (int d = 0; d < Days; ++d) {
+                    QFile file(contestpaths::resultFile(dir.path(), d + 1, id));
+                    if (file.open(QIODevice::ReadOnly))
+                        sink = sink + file.readAll().size();
+                }
+            }
+        }));
+    }
+
+    const int players;
+    QTemporaryDir dir;
+    CSetupInfo setup;
+    QStringList ids;
+    Figures figures;
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int sizes[] = {1000, 5000};
-    Figures figures[2];
-    std::printf("%8s %10s %14s %10s %10s %10s %10s\n", "players", "read ms", "us per player", "stats ms",
-                "total ms", "raw ms", "read/raw");
-    for (int k = 0; k < 2; ++k) {
-        const Figures &f = figures[k] = measure(sizes[k]);
-        std::printf("%8d %10.1f %14.1f %10.1f %10.1f %10.1f %10.2f\n", sizes[k], f.readMs,
-                    f.readMs * 1000.0 / sizes[k], f.statsMs, f.totalMs(), f.rawMs, f.readMs / f.rawMs);
+    // The sizes take turns, so that a change of the machine's load meets both alike.
+    Contest contests[] = {Contest(1000), Contest(5000)};
+    for (int r = 0; r < Rounds; ++r) {
+        for (Contest &contest : contests)
+            contest.round();
     }
+    std::printf("%8s %10s %14s %10s %10s %10s %10s %14s\n", "players", "read ms", "us per player", "stats ms",
+                "total ms", "raw ms", "read/raw", "read all ms");
+    for (const Contest &contest : contests) {
+        const Figures &f = contest.figures;
+        std::printf("%8d %10.1f %14.1f %10.1f %10.1f %10.1f %10.2f %14.1f\n", contest.players, f.readMs,
+                    f.readMs * 1000.0 / contest.players, f.statsMs, f.totalMs(), f.rawMs, f.readMs / f.rawMs,
+                    f.batchMs);
+    }
+    const Figures figures[] = {contests[0].figures, contests[1].figures};
     const double growth = figures[1].totalMs() / figures[0].totalMs();
-    std::printf("growth of the total from 1000 to 5000 players: %.2f (linear: 5.00)\n", growth);
-    std::printf("total for 5000 players against the one-second target: %.2f (%s)\n",
-                figures[1].totalMs() / 1000.0, figures[1].totalMs() < 1000.0 ? "met" : "missed");
-    return figures[1].totalMs() < 1000.0 ? 0 : 1;
+    const bool fast = figures[1].totalMs() < TargetMs;
+    const bool linear = growth <= TargetGrowth;
+    std::printf("growth of the total from 1000 to 5000 players: %.2f (linear: 5.00; target at most %.1f: %s)\n",
+                growth, TargetGrowth, linear ? "met" : "missed");
+    std::printf("total for 5000 players: %.1f ms (target under %.0f ms: %s)\n", figures[1].totalMs(), TargetMs,
+                fast ? "met" : "missed");
+    return fast && linear ? 0 : 1;
 }

@@ -1,10 +1,18 @@
 #include "mystat.h"
 
+#include <QSet>
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
+#include <atomic>
 
 MyStat *mystat = nullptr;
 
 namespace {
+
+// Below this many players a thread of its own costs more than it saves.
+constexpr int PlayersPerThread = 64;
 
 bool isTestPoint(int i)
 {
@@ -39,103 +47,144 @@ bool MyStat::importResult(const QString &id)
     return player != players.end() && player->setAllTask();
 }
 
-QVector<const TaskResult *> MyStat::holders(const QString &task) const
+void MyStat::importResults(const QStringList &ids)
 {
-    QVector<const TaskResult *> records;
-    for (const PlayerStat &player : players) {
-        const auto record = player.tasks.constFind(task);
-        if (record != player.tasks.cend())
-            records.append(&*record);
+    QVector<PlayerStat *> records;
+    QSet<PlayerStat *> taken;
+    records.reserve(ids.size());
+    for (const QString &id : ids) {
+        const auto player = players.find(id);
+        if (player != players.end() && !taken.contains(&*player)) {
+            taken.insert(&*player);
+            records.append(&*player);
+        }
     }
-    return records;
+    // A record reads its own files and the contest, which nothing changes meanwhile, so records are
+    // read side by side: the file system's calls are most of the time, and they wait on each other
+    // little. The calling thread reads too, and the call returns once every record is read.
+    const int threads = std::clamp(records.size() / PlayersPerThread, 1, QThread::idealThreadCount());
+    std::atomic<int> next{0};
+    const auto readRecords = [&records, &next] {
+        for (int i = next++; i < records.size(); i = next++)
+            records.at(i)->setAllTask();
+    };
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    for (int t = 1; t < threads; ++t)
+        pool.start(QRunnable::create(readRecords));
+    readRecords();
+    pool.waitForDone();
+}
+
+TaskFigures MyStat::figures(const QString &task, int first, int last) const
+{
+    // Sums run over the holders in id order, in single precision, as each figure is defined.
+    struct Sums
+    {
+        int max = 0;
+        float score = 0.0f;
+        float time = 0.0f;
+        float solveTime = 0.0f;
+        int solvers = 0;
+        float minTime = NoTime;
+    };
+    const int count = std::max(0, last - first + 1);
+    QVector<Sums> sums(count);
+    TaskFigures result;
+    result.min = NoMin;
+    bool held = false;
+    float totals = 0.0f;
+    for (const PlayerStat &player : players) {
+        const auto found = player.tasks.constFind(task);
+        if (found == player.tasks.cend())
+            continue;
+        const TaskResult &record = *found;
+        result.max = std::max(result.max, record.total);
+        result.min = held ? std::min(result.min, record.total) : record.total;
+        held = true;
+        totals += float(record.total);
+        const int *score = record.score.data() + first;
+        const float *time = record.time.data() + first;
+        for (Sums &point : sums) {
+            point.max = std::max(point.max, *score);
+            point.score += float(*score);
+            point.time += *time;
+            if (*score != 0) {
+                point.solveTime += *time;
+                ++point.solvers;
+                if (*time < point.minTime)
+                    point.minTime = *time;
+            }
+            ++score;
+            ++time;
+        }
+    }
+
+    const float everyone = float(players.size());
+    result.equal = players.isEmpty() ? 0.0f : totals / everyone;
+    result.points.reserve(count);
+    for (const Sums &point : qAsConst(sums)) {
+        TaskFigures::Point figures;
+        figures.max = point.max;
+        figures.equal = players.isEmpty() ? 0.0f : point.score / everyone;
+        figures.equalTime = players.isEmpty() ? 0.0f : point.time / everyone;
+        figures.equalSolveTime = point.solvers == 0 ? NoTime : point.solveTime / float(point.solvers);
+        figures.minTime = point.minTime;
+        result.points.append(figures);
+    }
+    return result;
+}
+
+TaskFigures MyStat::getTaskFigures(const QString &task, int points) const
+{
+    return figures(task, 1, std::min(points, TaskResult::MaxPoints));
 }
 
 int MyStat::getMax(const QString &task) const
 {
-    int best = 0;
-    for (const TaskResult *record : holders(task))
-        best = std::max(best, record->total);
-    return best;
+    return figures(task, 1, 0).max;
 }
 
 int MyStat::getMin(const QString &task) const
 {
-    const QVector<const TaskResult *> records = holders(task);
-    if (records.isEmpty())
-        return NoMin;
-    int lowest = records.first()->total;
-    for (const TaskResult *record : records)
-        lowest = std::min(lowest, record->total);
-    return lowest;
+    return figures(task, 1, 0).min;
 }
 
 float MyStat::getEqual(const QString &task) const
 {
-    if (players.isEmpty())
-        return 0.0f;
-    float sum = 0.0f;
-    for (const TaskResult *record : holders(task))
-        sum += float(record->total);
-    return sum / float(players.size());
+    return figures(task, 1, 0).equal;
+}
+
+TaskFigures::Point MyStat::pointFigures(const QString &task, int i) const
+{
+    if (!isTestPoint(i))
+        return TaskFigures::Point{0, 0.0f, NoTime, NoTime, NoTime};
+    return figures(task, i, i).points.first();
 }
 
 int MyStat::getSampleMax(const QString &task, int i) const
 {
-    int best = 0;
-    if (!isTestPoint(i))
-        return best;
-    for (const TaskResult *record : holders(task))
-        best = std::max(best, record->score[i]);
-    return best;
+    return pointFigures(task, i).max;
 }
 
 float MyStat::getSampleEqual(const QString &task, int i) const
 {
-    if (!isTestPoint(i) || players.isEmpty())
-        return 0.0f;
-    float sum = 0.0f;
-    for (const TaskResult *record : holders(task))
-        sum += float(record->score[i]);
-    return sum / float(players.size());
+    return pointFigures(task, i).equal;
 }
 
 float MyStat::getEqualTime(const QString &task, int i) const
 {
-    if (!isTestPoint(i))
-        return NoTime;
-    if (players.isEmpty())
-        return 0.0f;
-    float sum = 0.0f;
-    for (const TaskResult *record : holders(task))
-        sum += record->time[i];
-    return sum / float(players.size());
+    return pointFigures(task, i).equalTime;
 }
 
 float MyStat::getEqualSolveTime(const QString &task, int i) const
 {
-    if (!isTestPoint(i))
-        return NoTime;
-    float sum = 0.0f;
-    int solvers = 0;
-    for (const TaskResult *record : holders(task)) {
-        if (record->score[i] != 0) {
-            sum += record->time[i];
-            ++solvers;
-        }
-    }
-    return solvers == 0 ? NoTime : sum / float(solvers);
+    return pointFigures(task, i).equalSolveTime;
 }
 
 float MyStat::getMinTime(const QString &task, int i) const
 {
-    float lowest = NoTime;
-    if (!isTestPoint(i))
-        return lowest;
-    for (const TaskResult *record : holders(task)) {
-        if (record->score[i] != 0 && record->time[i] < lowest)
-            lowest = record->time[i];
-    }
-    return lowest;
+    return pointFigures(task, i).minTime;
 }
 
 QList<QString> MyStat::getList() const

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <array>
@@ -80,6 +81,27 @@ private:
     QHash<QString, int> recordDays;
 };
 
+// Every figure of one task over the holders (players with a record under its name), from one pass
+// over the players: averages divide by the number of all players.
+struct TaskFigures
+{
+    int max = 0;
+    int min = 0;
+    float equal = 0.0f;
+
+    // The figures of one test point.
+    struct Point
+    {
+        int max = 0;
+        float equal = 0.0f;
+        float equalTime = 0.0f;
+        float equalSolveTime = 0.0f;
+        float minTime = 0.0f;
+    };
+    // Test point i at index i - 1, for the points asked for.
+    QVector<Point> points;
+};
+
 // The statistics of all players of the open contest, keyed by player id.
 class MyStat
 {
@@ -93,6 +115,13 @@ public:
     PlayerStat getPlayerStat(const QString &id) const;
     // Reads the player's result files again; false for an unknown id or a record without contest.
     bool importResult(const QString &id);
+    // Reads the result files of the players of these ids again, as importResult does for each; the
+    // files of many players are read on several threads at once. Unknown ids are passed over.
+    void importResults(const QStringList &ids);
+
+    // Every figure of the task, with those of its test points 1 to points (at most 99), in one walk
+    // over the players: what the single figures below give, at the cost of one of them.
+    TaskFigures getTaskFigures(const QString &task, int points) const;
 
     // Figures over the holders of a task (players with a record under its name); averages divide by
     // the number of all players. Test points are numbered from 1.
@@ -117,8 +146,10 @@ public:
     CSetupInfo *setup; // not owned
 
 private:
-    // The record of every holder of task, in id order.
-    QVector<const TaskResult *> holders(const QString &task) const;
+    // The task's figures with those of test points first to last (none when last < first).
+    TaskFigures figures(const QString &task, int first, int last) const;
+    // The figures of test point i alone; those of a number outside 1 to 99 are fixed.
+    TaskFigures::Point pointFigures(const QString &task, int i) const;
 };
 
 // The statistics of the open contest's players; null until the evaluation page makes them.

@@ -6,6 +6,7 @@
 #include "model/setupinfo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <cmath>
@@ -31,15 +32,11 @@ bool isPointLine(const QByteArray &line)
     return false;
 }
 
-// Reads the task records of one result file into records. False when the file cannot be opened or
-// holds no header line or headers and end lines that do not pair up (a record still being written):
-// then records is to be ignored.
-bool readRecords(const QString &path, const QSet<QString> &taskNames, QHash<QString, TaskResult> &records)
+// Reads the task records of one result file into records. False when the file holds no header line
+// or headers and end lines that do not pair up (a record still being written): then records is to
+// be ignored.
+bool readRecords(QIODevice &file, const QSet<QString> &taskNames, QHash<QString, TaskResult> &records)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-
     LineReader reader(file);
     QByteArray line;
     qint64 depth = 0;
@@ -160,11 +157,14 @@ bool PlayerStat::setAllTask()
 
     for (int d = 0; d < setup->getDayNum(); ++d) {
         const QString path = contestpaths::resultFile(setup->getHome(), d + 1, id);
-        if (!QFile::exists(path))
+        // Read at once (the reader buffers for itself); whether it exists matters only when it cannot be.
+        QFile file(path);
+        const bool opened = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        if (!opened && !QFileInfo::exists(path))
             continue;
         dayFlags[d] = true;
         QHash<QString, TaskResult> records;
-        if (!readRecords(path, taskNames, records)) {
+        if (!opened || !readRecords(file, taskNames, records)) {
             for (auto it = previousDays.cbegin(); it != previousDays.cend(); ++it) {
                 const auto kept = previous.constFind(it.key());
                 if (it.value() == d && kept != previous.cend()) {

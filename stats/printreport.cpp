@@ -323,7 +323,7 @@ std::unique_ptr<ScoreTable[]> CPrintReport::buildScoreTable()
 bool CPrintReport::getScoreFromFile(ScoreTable *table)
 {
     QFile file(resultFile);
-    if (!mystat || !file.open(QIODevice::ReadOnly))
+    if (!mystat || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     const PlayerStat stat = mystat->getPlayerStat(playerId);
 

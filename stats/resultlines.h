@@ -23,8 +23,9 @@ inline bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// Reads a file line by line, handing out the head of each line without its line end. The lines are
-// views into one buffer, valid until the next call.
+// Reads a file line by line, handing out the head of each line without its line end. The file is
+// read in large chunks and split in memory. The lines are views into one buffer, valid until the
+// next call.
 class LineReader
 {
 public:
@@ -34,12 +35,17 @@ public:
     bool next(QByteArray &line);
 
 private:
-    qint64 readInto(QByteArray &buffer);
-    void skipRestOfLine();
+    // Keeps the unread bytes and reads more after them; false when nothing more comes.
+    bool refill();
+    // Hands out the line of length bytes at pos: its head without a last "\r".
+    void handOut(QByteArray &line, const char *pos, qint64 length);
 
     QIODevice &device;
-    QByteArray head; // the line handed out
-    QByteArray rest; // what is skipped of a longer line
+    QByteArray buffer;
+    const char *pos;    // the unread bytes: pos to end
+    const char *end;
+    bool ended = false; // the device has nothing more
+    bool skipping = false; // the rest of a line whose head was handed out is still to be passed over
 };
 
 // Scans the numbers of a line one after another, each after optional blanks. Once a number does not

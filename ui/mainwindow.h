@@ -1,10 +1,12 @@
 #ifndef QUARVEL_UI_MAINWINDOW_H
 #define QUARVEL_UI_MAINWINDOW_H
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVector>
 
 class CDayInfo;
 class CSetupInfo;
@@ -91,6 +93,7 @@ protected:
 
     // Evaluation page state.
     CDayInfo *curDay = nullptr; // the day shown; null while the day chooser names none
+    QVector<QIcon> statusIcons;  // the run status pictures, made on first use and shared by the cells
     bool evalPageWired = false;
     bool statPageWired = false;
 

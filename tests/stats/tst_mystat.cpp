@@ -5,6 +5,10 @@
 
 #include "stats/mystat.h"
 
+#include "model/contestpaths.h"
+
+#include <QDir>
+
 #include <QtTest>
 
 namespace {
@@ -66,6 +70,7 @@ private slots:
     void figures_data();
     void figures();
     void records();
+    void readingAllAtOnceReadsAsEachAlone();
     void ranking_data();
     void ranking();
     void everyPlayerIsRanked();
@@ -157,6 +162,69 @@ void TestMyStat::records()
     MyStat orphan(nullptr);
     orphan.addPlayer("Li", "x01");
     QVERIFY(!orphan.importResult("x01"));
+}
+
+// What a record holds after a read, as text: day flags, total, and every task record.
+QString readOf(const PlayerStat &player, int days)
+{
+    QStringList parts;
+    for (int d = 0; d < days; ++d)
+        parts << (player.haveScore(d) ? "day" : "none");
+    parts << QString::number(player.getTotal());
+    for (const TaskResult &record : player.tasks) {
+        QStringList points;
+        for (int i = 1; i <= 3; ++i)
+            points << QString("%1/%2").arg(record.score[i]).arg(double(record.time[i]));
+        parts << record.name + ":" + QString::number(record.total) + "=" + points.join(',');
+    }
+    return parts.join(' ');
+}
+
+void TestMyStat::readingAllAtOnceReadsAsEachAlone()
+{
+    // Enough players for several threads, with every kind of day file: one read whole, one gone,
+    // one still being written (the records read before stay), one that is a directory.
+    FixtureContest contest;
+    contest.addDay({{"a", 3, {10, 20, 30}}, {"b", 2, {}}});
+    contest.addDay({{"c", 1, {50}}});
+    const int players = 1000;
+    QStringList ids;
+    for (int p = 0; p < players; ++p)
+        ids << QString("p%1").arg(p, 4, 10, QChar('0'));
+    const auto writeFiles = [&](int round) {
+        for (int p = 0; p < players; ++p) {
+            const QString &id = ids.at(p);
+            const int kind = p % 5;
+            if (kind == 0 && round == 1) {
+                QVERIFY(contest.removeResult(1, id) && contest.removeResult(2, id));
+                continue;
+            }
+            const QByteArray day1 = recordOf("a", {(p + round) % 11, 10, p % 3}) + recordOf("b", {10, round});
+            QVERIFY(contest.writeResult(1, id, kind == 3 && round == 1 ? day1 + "{a 100 c\n101 10 0.1 ok\n" : day1));
+            if (kind == 4)
+                QVERIFY(QDir().mkpath(contestpaths::resultFile(contest.home(), 2, id)));
+            else if (kind != 1)
+                QVERIFY(contest.writeResult(2, id, timedRecord("c", {{10, QByteArray::number(p % 7 + round) + ".250"}})));
+        }
+    };
+
+    MyStat all(&contest.setup());
+    MyStat each(&contest.setup());
+    for (const QString &id : ids) {
+        all.addPlayer("", id);
+        each.addPlayer("", id);
+    }
+    // Twice, so that the second reads start from the first ones' records; unknown and repeated ids
+    // change nothing.
+    for (int round = 0; round < 2; ++round) {
+        writeFiles(round);
+        all.importResults(QStringList{"nobody"} + ids + ids.mid(0, 10));
+        for (const QString &id : ids)
+            QVERIFY(each.importResult(id));
+        for (const QString &id : ids)
+            QCOMPARE(readOf(all.getPlayerStat(id), 2), readOf(each.getPlayerStat(id), 2));
+    }
+    QVERIFY(!all.playerExists("nobody"));
 }
 
 void TestMyStat::ranking_data()

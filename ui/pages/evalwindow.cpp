@@ -23,10 +23,13 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextStream>
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 MyThread *t = nullptr;
 
@@ -45,7 +48,9 @@ const char *const UnselectAllText = "取消全选";
 
 enum class Status { Unjudged, Judging, Succeeded, Failed };
 
-void setStatus(QTableWidget *table, int row, Status status)
+// pictures holds the window's status pictures, decoded on first use: every status cell shares them
+// instead of decoding its own.
+void setStatus(QTableWidget *table, int row, Status status, QVector<QIcon> &pictures)
 {
     struct Look
     {
@@ -56,8 +61,11 @@ void setStatus(QTableWidget *table, int row, Status status)
                                  {"正在测评", ":/middle.png"},
                                  {"测评成功", ":/succeed.png"},
                                  {"测评失败", ":/failed.png"}};
-    const Look &look = looks[int(status)];
-    auto *cell = new QTableWidgetItem(QIcon(QLatin1String(look.picture)), MainWindow::tr(look.text));
+    if (pictures.isEmpty()) {
+        for (const Look &look : looks)
+            pictures.append(QIcon(QLatin1String(look.picture)));
+    }
+    auto *cell = new QTableWidgetItem(pictures.at(int(status)), MainWindow::tr(looks[int(status)].text));
     table->setItem(row, StatusColumn, cell);
 }
 
@@ -114,18 +122,112 @@ void endRun(Ui_MainWindow &ui)
 }
 
 // Keeps the table's sorting off while rows are added or filled, so that each row stays where it is
-// being filled; the table sorts once at the end.
+// being filled; the table sorts once at the end. Within another pause it leaves sorting to that one.
+// The player table fits its columns to their contents, which Qt measures again at every change of
+// the sorting and, while the view is laid out, at every changed cell: the fitting rests too, and the
+// widths are measured once, at the end.
 class SortingPause
 {
 public:
-    explicit SortingPause(QTableWidget *table) : table(table) { table->setSortingEnabled(false); }
-    ~SortingPause() { table->setSortingEnabled(true); }
+    explicit SortingPause(QTableWidget *table) : table(table), outermost(table->isSortingEnabled())
+    {
+        if (!outermost)
+            return;
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        table->setSortingEnabled(false);
+    }
+    ~SortingPause()
+    {
+        if (!outermost)
+            return;
+        // As Qt does when sorting comes back: the widths are measured on the rows in view, then
+        // the rows are sorted.
+        QHeaderView *header = table->horizontalHeader();
+        header->setSortIndicatorShown(true);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->resizeSections(QHeaderView::ResizeToContents);
+        table->setSortingEnabled(true);
+    }
     SortingPause(const SortingPause &) = delete;
     SortingPause &operator=(const SortingPause &) = delete;
 
 private:
     QTableWidget *table;
+    bool outermost;
 };
+
+// Replaces the columns after the first keep ones of a table in a SortingPause by one column per
+// header text, each with an empty cell in every row, keeping the cells of the first keep columns.
+// Qt's table model stores the cells row by row, so adding or removing a column moves every later row
+// for each row: the rows are taken out while the columns change and put back after, each cell with
+// its own item, and the current cell, the selection and the scrolled position are set back as they
+// were.
+void replaceColumns(QTableWidget *table, int keep, const QStringList &headers)
+{
+    const int rows = table->rowCount();
+    QVector<QTableWidgetItem *> kept;
+    kept.reserve(rows * keep);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < keep; ++column)
+            kept.append(table->takeItem(row, column));
+    }
+    QItemSelectionModel *selection = table->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    const bool selected = current.isValid() && selection->isRowSelected(current.row(), QModelIndex());
+    QScrollBar *const bars[] = {table->verticalScrollBar(), table->horizontalScrollBar()};
+    const int scrolled[] = {bars[0]->value(), bars[1]->value()};
+    const int ends[] = {bars[0]->maximum(), bars[1]->maximum()};
+
+    table->setRowCount(0);
+    table->setColumnCount(keep);
+    table->setColumnCount(keep + headers.size());
+    table->setRowCount(rows);
+    for (int k = 0; k < headers.size(); ++k)
+        table->setHorizontalHeaderItem(keep + k, new QTableWidgetItem(headers.at(k)));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < keep; ++column)
+            table->setItem(row, column, kept.at(row * keep + column));
+        for (int column = keep; column < table->columnCount(); ++column)
+            table->setItem(row, column, new QTableWidgetItem);
+    }
+
+    if (current.isValid()) {
+        // Quietly: told of it, the view would lay itself out and scroll to the cell at once.
+        const QSignalBlocker quiet(selection);
+        // A cell of a removed column leaves the current cell in the last column kept.
+        const QModelIndex cell = table->model()->index(current.row(), std::min(current.column(), keep - 1));
+        selection->setCurrentIndex(cell, selected ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                  : QItemSelectionModel::NoUpdate);
+    }
+    // With no rows the view set its scroll bars to the top; its next layout sets their true ranges.
+    for (int k = 0; k < 2; ++k) {
+        bars[k]->setRange(bars[k]->minimum(), ends[k]);
+        bars[k]->setValue(scrolled[k]);
+    }
+}
+
+// The task names of the task columns: their header texts.
+QStringList columnTasks(const QTableWidget *table, int columns)
+{
+    QStringList tasks;
+    for (int column = FirstTaskColumn; column < columns; ++column) {
+        const QTableWidgetItem *header = table->horizontalHeaderItem(column);
+        tasks << (header ? header->text() : QString());
+    }
+    return tasks;
+}
+
+// The score cells of row r: each task's total, and their sum.
+void fillScoreCells(QTableWidget *table, int r, const PlayerStat &record, const QStringList &tasks)
+{
+    qint64 sum = 0;
+    for (int k = 0; k < tasks.size(); ++k) {
+        const int total = record.getTotal(tasks.at(k));
+        table->setItem(r, FirstTaskColumn + k, integerCell(total));
+        sum += total;
+    }
+    table->setItem(r, TotalColumn, integerCell(int(qBound<qint64>(INT_MIN, sum, INT_MAX))));
+}
 
 } // namespace
 
@@ -171,8 +273,12 @@ void MainWindow::tabChangedToEvalSlot(int index)
 {
     if (index != 1 || !setupInfo)
         return;
-    // Runs the day change again, so that tasks changed on the task page show.
+    // Runs the day change again, so that tasks changed on the task page show; with a day chosen,
+    // the rows are sorted once, after both changes (at day 0 nothing changes).
     const int day = ui->evaldaySB->value();
+    std::optional<SortingPause> pause;
+    if (day != 0)
+        pause.emplace(ui->manageTB);
     ui->evaldaySB->setMaximum(setupInfo->getDayNum());
     ui->evaldaySB->setValue(0);
     if (day <= setupInfo->getDayNum())
@@ -183,6 +289,8 @@ void MainWindow::evaldayChangedSlot(const QString &text)
 {
     const int day = text.toInt();
     curDay = setupInfo && day > 0 ? setupInfo->getDayInfo(day - 1) : nullptr;
+    // The rows are sorted once, with their scores.
+    const SortingPause pause(ui->manageTB);
     fillManageTBHeader();
     fillScoreToManageTB();
 }
@@ -190,15 +298,14 @@ void MainWindow::evaldayChangedSlot(const QString &text)
 void MainWindow::fillManageTBHeader()
 {
     QTableWidget *table = ui->manageTB;
-    while (table->columnCount() > FirstTaskColumn)
-        table->removeColumn(table->columnCount() - 1);
-    for (int k = 0; curDay && k < curDay->getTaskNum(); ++k) {
-        const int column = table->columnCount();
-        table->insertColumn(column);
-        table->setHorizontalHeaderItem(column, new QTableWidgetItem(curDay->getTaskInfo(k)->getTaskname()));
-        for (int row = 0; row < table->rowCount(); ++row)
-            table->setItem(row, column, new QTableWidgetItem);
-    }
+    const SortingPause pause(table);
+    // Every task column goes, also when the next day has as many: each gets a new header and cells.
+    QStringList tasks;
+    for (int k = 0; curDay && k < curDay->getTaskNum(); ++k)
+        tasks << curDay->getTaskInfo(k)->getTaskname();
+    replaceColumns(table, FirstTaskColumn, tasks);
+    for (int row = 0; row < table->rowCount(); ++row)
+        table->setItem(row, TotalColumn, new QTableWidgetItem);
 }
 
 void MainWindow::addPlayerToManageTB(QString id, QString name)
@@ -214,7 +321,7 @@ void MainWindow::addPlayerToManageTB(QString id, QString name)
     table->setItem(row, NameColumn, nameCell);
     table->setItem(row, RegionColumn, new QTableWidgetItem(tmap.value(idPrefix(id))));
     table->setItem(row, IdColumn, new QTableWidgetItem(id));
-    setStatus(table, row, Status::Unjudged);
+    setStatus(table, row, Status::Unjudged, statusIcons);
     table->setItem(row, TotalColumn, new QTableWidgetItem);
     for (int column = FirstTaskColumn; column < table->columnCount(); ++column)
         table->setItem(row, column, new QTableWidgetItem);
@@ -222,28 +329,22 @@ void MainWindow::addPlayerToManageTB(QString id, QString name)
 
 void MainWindow::fillScoreToManageTB()
 {
-    if (ui->manageTB->columnCount() <= FirstTaskColumn)
+    QTableWidget *table = ui->manageTB;
+    const int columns = table->columnCount();
+    if (columns <= FirstTaskColumn)
         return;
-    const SortingPause pause(ui->manageTB);
-    const int columns = ui->manageTB->columnCount();
-    for (int row = 0; row < ui->manageTB->rowCount(); ++row) {
-        const QTableWidgetItem *id = ui->manageTB->item(row, IdColumn);
-        fillScoreToManageTB(id ? id->text() : QString(), row, columns);
+    const SortingPause pause(table);
+    const QStringList tasks = columnTasks(table, columns);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *id = table->item(row, IdColumn);
+        fillScoreCells(table, row, mystat ? mystat->getPlayerStat(id ? id->text() : QString()) : PlayerStat(), tasks);
     }
 }
 
 void MainWindow::fillScoreToManageTB(QString id, int r, int columns)
 {
-    QTableWidget *table = ui->manageTB;
-    const PlayerStat record = mystat ? mystat->getPlayerStat(id) : PlayerStat();
-    qint64 sum = 0;
-    for (int column = FirstTaskColumn; column < columns; ++column) {
-        const QTableWidgetItem *header = table->horizontalHeaderItem(column);
-        const int total = record.getTask(header ? header->text() : QString()).total;
-        table->setItem(r, column, integerCell(total));
-        sum += total;
-    }
-    table->setItem(r, TotalColumn, integerCell(int(qBound<qint64>(INT_MIN, sum, INT_MAX))));
+    fillScoreCells(ui->manageTB, r, mystat ? mystat->getPlayerStat(id) : PlayerStat(),
+                   columnTasks(ui->manageTB, columns));
 }
 
 void MainWindow::getResultToMystat()
@@ -254,8 +355,13 @@ void MainWindow::getResultToMystat()
         mystat = new MyStat(setupInfo);
     if (!setupInfo->getPlayerInfo())
         return;
-    for (const PlayerInfo &player : *setupInfo->getPlayerInfo()->getPlayerInfo())
-        updateMystat(player.id, player.name);
+    QStringList ids;
+    for (const PlayerInfo &player : *setupInfo->getPlayerInfo()->getPlayerInfo()) {
+        if (!mystat->playerExists(player.id))
+            mystat->addPlayer(player.name, player.id);
+        ids << player.id;
+    }
+    mystat->importResults(ids);
 }
 
 void MainWindow::updateMystat(QString id, QString name)
@@ -493,7 +599,7 @@ void MainWindow::startEvalPlayerSlot(int r)
         ui->evalB->setRange(0, evallist.size());
         ui->evalB->setValue(0);
     }
-    setStatus(ui->manageTB, r, Status::Judging);
+    setStatus(ui->manageTB, r, Status::Judging, statusIcons);
 }
 
 void MainWindow::evalOneTaskCompleteSlot(QString id, int r, int taskidx, bool success)
@@ -507,7 +613,7 @@ void MainWindow::evalOneTaskCompleteSlot(QString id, int r, int taskidx, bool su
 
 void MainWindow::endEvalPlayerSlot(int r, bool ok)
 {
-    setStatus(ui->manageTB, r, ok ? Status::Succeeded : Status::Failed);
+    setStatus(ui->manageTB, r, ok ? Status::Succeeded : Status::Failed, statusIcons);
     const int done = ui->fevalTL->text().toInt() + 1;
     ui->fevalTL->setText(QString::number(done));
     ui->evalB->setValue(done);

@@ -303,22 +303,24 @@ void MainWindow::statTaskCBChangeSlot(const QString &text)
     if (!task)
         return;
 
-    QTableWidget *table = ui->sampleTB;
-    table->setRowCount(0);
-    ui->taskmaxTL->setText(QStringLiteral("%1").arg(mystat->getMax(text)));
-    ui->taskminTL->setText(QStringLiteral("%1").arg(mystat->getMin(text)));
-    ui->taskequalTL->setText(linefile::formatGeneral(double(mystat->getEqual(text))));
-
     // A count read from a task file is unbounded; the statistics keep test points 1 to 99.
     const int points = std::clamp(task->getSamplenum(), 0, TaskResult::MaxPoints);
+    const TaskFigures figures = mystat->getTaskFigures(text, points);
+    QTableWidget *table = ui->sampleTB;
+    table->setRowCount(0);
+    ui->taskmaxTL->setText(QStringLiteral("%1").arg(figures.max));
+    ui->taskminTL->setText(QStringLiteral("%1").arg(figures.min));
+    ui->taskequalTL->setText(linefile::formatGeneral(double(figures.equal)));
+
     table->setRowCount(points);
     table->setSortingEnabled(false);
     for (int i = 1; i <= points; ++i) {
-        table->setItem(i - 1, 0, new StatCell(QStringLiteral("%1").arg(mystat->getSampleMax(text, i))));
-        table->setItem(i - 1, 1, new StatCell(linefile::formatGeneral(double(mystat->getSampleEqual(text, i)))));
-        table->setItem(i - 1, 2, new StatCell(timeText(mystat->getEqualTime(text, i))));
-        table->setItem(i - 1, 3, new StatCell(timeText(mystat->getMinTime(text, i))));
-        table->setItem(i - 1, 4, new StatCell(timeText(mystat->getEqualSolveTime(text, i))));
+        const TaskFigures::Point &point = figures.points.at(i - 1);
+        table->setItem(i - 1, 0, new StatCell(QStringLiteral("%1").arg(point.max)));
+        table->setItem(i - 1, 1, new StatCell(linefile::formatGeneral(double(point.equal))));
+        table->setItem(i - 1, 2, new StatCell(timeText(point.equalTime)));
+        table->setItem(i - 1, 3, new StatCell(timeText(point.minTime)));
+        table->setItem(i - 1, 4, new StatCell(timeText(point.equalSolveTime)));
     }
     table->setSortingEnabled(true);
 }

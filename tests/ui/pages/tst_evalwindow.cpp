@@ -14,6 +14,8 @@
 #include "stats/mystat.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -76,6 +78,83 @@ ModalDriver::Handler recordAndClose(QWidget *window, QList<OpenedDialog> *opened
     };
 }
 
+// What the player table shows: headers, cells, ticks, the kind of each value, the status pictures,
+// the column widths and the sort indicator.
+struct TableLook
+{
+    QStringList headers;
+    QStringList rows;
+    QList<bool> ticks;
+    QStringList types;
+    QList<bool> statusPictures;
+    QList<int> widths;
+    int sortColumn = -1;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+};
+
+TableLook lookOf(QTableWidget *table)
+{
+    QApplication::processEvents(); // the columns fit their contents once the events are through
+    TableLook look;
+    look.headers = headers(table);
+    look.rows = rows(table);
+    for (int r = 0; r < table->rowCount(); ++r) {
+        look.ticks << ticked(table, r);
+        look.statusPictures << showsPicture(table->item(r, 3), ":/uncheck.png");
+        QStringList types;
+        for (int c = 0; c < table->columnCount(); ++c)
+            types << (table->item(r, c) ? table->item(r, c)->data(Qt::DisplayRole).typeName() : "(none)");
+        look.types << types.join(QLatin1Char('|'));
+    }
+    for (int c = 0; c < table->columnCount(); ++c)
+        look.widths << table->horizontalHeader()->sectionSize(c);
+    look.sortColumn = table->horizontalHeader()->sortIndicatorSection();
+    look.sortOrder = table->horizontalHeader()->sortIndicatorOrder();
+    return look;
+}
+
+// Sixty players of several regions, results of every third on days 1 and 2; the ticked ones are bj-*.
+const int ManyPlayers = 60;
+
+Players manyPlayers()
+{
+    const QStringList codes{"bj", "SH", "gd", "ZJ", "he"};
+    const QString names = QStringLiteral("王李张刘陈杨黄赵吴周");
+    Players players;
+    for (int p = 0; p < ManyPlayers; ++p)
+        players.append({QStringLiteral("%1-%2").arg(codes.at(p % codes.size())).arg(p),
+                        QString(names.at(p % names.size())) + names.at(p / names.size() % names.size())});
+    return players;
+}
+
+// Day 1: A and a task with a long name; day 2: X; day 3: no task.
+CSetupInfo *manyPlayersContest(const QString &home)
+{
+    const Players players = manyPlayers();
+    for (int p = 0; p < players.size(); p += 3) {
+        const QString &id = players.at(p).first;
+        const auto write = [&](int day, const QByteArray &text) {
+            QVERIFY(QDir().mkpath(contestpaths::resultDayDir(home, day, id)));
+            QVERIFY(writeFile(contestpaths::resultFile(home, day, id), text));
+        };
+        write(1, "{A 0 ok\n101 " + QByteArray::number(p % 11) + " 0.1 r\n}102 0\n{averyverylongtaskname 0 ok\n101 10 0.1 r\n}102 0\n");
+        write(2, "{X 0 ok\n101 " + QByteArray::number(p % 7) + " 0.1 r\n}102 0\n");
+    }
+    return makeContest(home, {{{"A", SOURCE, {100}}, {"averyverylongtaskname", SOURCE, {1}}}, {{"X", SOURCE, {999}}}, {}},
+                       &players);
+}
+
+void tickRegion(QTableWidget *table, const QString &prefix)
+{
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (cell(table, r, 2).startsWith(prefix)) {
+            table->scrollToItem(table->item(r, 0));
+            clickCell(table, r, 0);
+        }
+    }
+    table->scrollToTop();
+}
+
 } // namespace
 
 class EvalWindowTest : public QObject
@@ -107,6 +186,9 @@ private slots:
     void unreadableImportChangesNothing();
     void emptyImportEmptiesTheList();
     void scoreCellsAreIntegers();
+    void dayChangesShowWhatChoosingTheDayFirstShows();
+    void dayChangeKeepsTheCurrentRowAndTheView();
+    void sortingByAColumnThatGoesEndsWithIt();
     void secondContestWiresOnce();
     void doubleClickShowsThatRowsPrograms_data();
     void doubleClickShowsThatRowsPrograms();
@@ -528,6 +610,111 @@ void EvalWindowTest::scoreCellsAreIntegers()
     QCOMPARE(table->item(0, 4)->data(Qt::DisplayRole).type(), QVariant::Int);
     table->sortByColumn(4, Qt::AscendingOrder);
     QCOMPARE(ids(table), (QStringList{"p3", "p2", "p1"}));
+}
+
+void EvalWindowTest::dayChangesShowWhatChoosingTheDayFirstShows()
+{
+    const auto prepare = [&](TestWindow &w) {
+        showContest(w, manyPlayersContest(home));
+        w.ui->tabWidget->setCurrentIndex(1);
+        tickRegion(w.ui->manageTB, QStringLiteral("bj-"));
+    };
+    // What each day shows chosen first, one window after the other (a window's end takes the
+    // statistics with it); day 0 is what the table shows before any choice.
+    QList<TableLook> fresh{TableLook()};
+    for (int day = 1; day <= 3; ++day) {
+        TestWindow first;
+        prepare(first);
+        first.ui->evaldaySB->setValue(day);
+        fresh << lookOf(first.ui->manageTB);
+    }
+    TestWindow w;
+    prepare(w);
+    fresh[0] = lookOf(w.ui->manageTB);
+
+    // Days chosen in turn, -1 standing for leaving the tab and entering it again: more tasks, fewer,
+    // none, a day without tasks, back to no day.
+    int day = 0;
+    for (int step : {1, 2, 1, 3, 1, -1, 0, 2, -1, 1}) {
+        if (step < 0) {
+            w.ui->tabWidget->setCurrentIndex(0);
+            w.ui->tabWidget->setCurrentIndex(1);
+        } else {
+            w.ui->evaldaySB->setValue(step);
+            day = step;
+        }
+        const TableLook got = lookOf(w.ui->manageTB);
+        const TableLook &wanted = fresh.at(day);
+        QCOMPARE(got.headers, wanted.headers);
+        QCOMPARE(got.rows, wanted.rows);
+        QCOMPARE(got.ticks, wanted.ticks);
+        QCOMPARE(got.types, wanted.types);
+        QCOMPARE(got.statusPictures, wanted.statusPictures);
+        QCOMPARE(got.widths, wanted.widths);
+        QCOMPARE(got.sortColumn, wanted.sortColumn);
+        QCOMPARE(got.sortOrder, wanted.sortOrder);
+    }
+    QCOMPARE(fresh.at(1).ticks.count(true), ManyPlayers / 5);
+    QCOMPARE(fresh.at(1).statusPictures, QVector<bool>(ManyPlayers, true).toList());
+
+    // Sorted by the total, rows of equal totals keep the order they had.
+    QTableWidget *table = w.ui->manageTB;
+    table->sortByColumn(4, Qt::AscendingOrder);
+    const QStringList before = ids(table);
+    w.ui->evaldaySB->setValue(2);
+    QHash<QString, int> totals;
+    for (int r = 0; r < table->rowCount(); ++r)
+        totals.insert(cell(table, r, 2), cell(table, r, 4).toInt());
+    QStringList expected = before;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const QString &a, const QString &b) { return totals.value(a) < totals.value(b); });
+    QCOMPARE(ids(table), expected);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 4);
+}
+
+void EvalWindowTest::dayChangeKeepsTheCurrentRowAndTheView()
+{
+    TestWindow w;
+    showContest(w, manyPlayersContest(home));
+    w.ui->tabWidget->setCurrentIndex(1);
+    w.ui->evaldaySB->setValue(1);
+    QTableWidget *table = w.ui->manageTB;
+    table->verticalScrollBar()->setValue(20);
+    const int row = table->rowAt(table->viewport()->height() / 2);
+    clickCell(table, row, 2);
+    const QString id = cell(table, row, 2);
+    const QList<QTableWidgetItem *> selected = table->selectedItems();
+    QCOMPARE(selected.size(), 7);
+
+    for (int day : {2, 3, 1, 0}) {
+        w.ui->evaldaySB->setValue(day);
+        QApplication::processEvents();
+        QCOMPARE(table->currentRow(), row);
+        QCOMPARE(cell(table, table->currentRow(), 2), id);
+        QCOMPARE(table->verticalScrollBar()->value(), 20);
+        QVERIFY(!table->selectedItems().isEmpty());
+        for (const QTableWidgetItem *item : table->selectedItems())
+            QCOMPARE(item->row(), row);
+    }
+    // Deleting now removes that player.
+    clickButton(w.ui->delplayerPB);
+    QVERIFY(!ids(table).contains(id));
+}
+
+void EvalWindowTest::sortingByAColumnThatGoesEndsWithIt()
+{
+    TestWindow w;
+    showContest(w, manyPlayersContest(home));
+    w.ui->tabWidget->setCurrentIndex(1);
+    w.ui->evaldaySB->setValue(1);
+    QTableWidget *table = w.ui->manageTB;
+    table->sortByColumn(6, Qt::DescendingOrder);
+    const QStringList sorted = ids(table);
+    w.ui->evaldaySB->setValue(2);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), -1);
+    QCOMPARE(ids(table), sorted);
+    w.ui->evaldaySB->setValue(1);
+    QCOMPARE(ids(table), sorted);
 }
 
 void EvalWindowTest::secondContestWiresOnce()
