@@ -61,6 +61,7 @@ class StatTabTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void membersInOrder();
     void pages();
@@ -78,6 +79,11 @@ private slots:
 private:
     RowsWindow shared;
 };
+
+void StatTabTest::initTestCase()
+{
+    QVERIFY2(statfixture::chineseCollation(), statfixture::chineseCollationNeeded);
+}
 
 void StatTabTest::init()
 {
