@@ -38,6 +38,7 @@ class EvalTabTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
     void membersInOrder();
     void sizes_data();
     void sizes();
@@ -46,7 +47,15 @@ private slots:
     void playerTable();
     void arrangement();
     void appearance();
+
+private:
+    RowsWindow shared;
 };
+
+void EvalTabTest::init()
+{
+    shared.dropUnlessStillItsFunction();
+}
 
 void EvalTabTest::membersInOrder()
 {
@@ -81,7 +90,7 @@ void EvalTabTest::sizes()
 {
     QFETCH(QString, name);
     QFETCH(QSize, size);
-    TestWindow w;
+    TestWindow &w = shared.get(); // the rows only read
     w.ui->stackedWidget->setCurrentIndex(0);
     w.ui->tabWidget->setCurrentIndex(1);
     w.show();

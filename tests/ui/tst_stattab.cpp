@@ -61,6 +61,8 @@ class StatTabTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
     void membersInOrder();
     void pages();
     void sizes_data();
@@ -73,7 +75,20 @@ private slots:
     void regionTableSortsByHeaderClick();
     void initialStates();
     void appearance();
+
+private:
+    RowsWindow shared;
 };
+
+void StatTabTest::initTestCase()
+{
+    QVERIFY2(statfixture::chineseCollation(), statfixture::chineseCollationNeeded);
+}
+
+void StatTabTest::init()
+{
+    shared.dropUnlessStillItsFunction();
+}
 
 void StatTabTest::membersInOrder()
 {
@@ -153,7 +168,7 @@ void StatTabTest::sizes()
 {
     QFETCH(QString, name);
     QFETCH(QSize, size);
-    TestWindow w;
+    TestWindow &w = shared.get(); // the rows only read
     auto *widget = w.findChild<QWidget *>(name);
     QVERIFY(widget);
     QCOMPARE(widget->size(), size);
@@ -191,7 +206,7 @@ void StatTabTest::texts()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    TestWindow w;
+    TestWindow &w = shared.get(); // the rows only read
     QObject *widget = w.findChild<QObject *>(name);
     QVERIFY(widget);
     QCOMPARE(widget->property("text").toString(), text);
@@ -225,7 +240,7 @@ void StatTabTest::tables()
     QFETCH(int, minimum);
     QFETCH(bool, sorting);
     QFETCH(bool, verticalHeader);
-    TestWindow w;
+    TestWindow &w = shared.get(); // the rows only read
     auto *table = w.findChild<QTableWidget *>(name);
     QVERIFY(table);
     QCOMPARE(headerTexts(table, Qt::Horizontal), columns);

@@ -98,6 +98,7 @@ class TaskConfigTabTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
     void membersInOrder();
     void containers();
     void sizes_data();
@@ -115,7 +116,15 @@ private slots:
     void tree();
     void appearance();
     void formConnections();
+
+private:
+    RowsWindow shared;
 };
+
+void TaskConfigTabTest::init()
+{
+    shared.dropUnlessStillItsFunction();
+}
 
 void TaskConfigTabTest::membersInOrder()
 {
@@ -180,7 +189,7 @@ void TaskConfigTabTest::sizes()
 {
     QFETCH(QString, name);
     QFETCH(QSize, size);
-    TestWindow w;
+    TestWindow &w = shared.get(); // the rows only read
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *widget = w.findChild<QWidget *>(name);
@@ -231,7 +240,7 @@ void TaskConfigTabTest::texts()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    TestWindow w;
+    TestWindow &w = shared.get(); // the rows only read
     QObject *widget = w.findChild<QWidget *>(name);
     QVERIFY(widget);
     QCOMPARE(widget->property("text").toString(), text);

@@ -68,6 +68,18 @@ inline void readStats(TestWindow &w, const QStringList &leftOut = {})
     }
 }
 
+// Whether text compares by a Chinese collation: pinyin puts Beijing (bei) before Shanghai (shang),
+// code-point order the other way round. The tests of the tables' text order run under zh_CN.UTF-8
+// (set by CTest): under the C locale a page that sorts by code points would pass them.
+inline bool chineseCollation()
+{
+    return QString::localeAwareCompare(QStringLiteral("北京"), QStringLiteral("上海")) < 0;
+}
+
+inline constexpr char chineseCollationNeeded[] =
+    "text order is checked under the zh_CN.UTF-8 locale: run through CTest, with the locale that "
+    "tools/install-deps makes";
+
 // The region names in descending collation order, computed as the region table must sort them.
 inline QStringList regionNamesDescending()
 {

@@ -91,6 +91,7 @@ private:
 void StatExportsTest::initTestCase()
 {
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8")); // as the program's main does
+    QVERIFY2(chineseCollation(), chineseCollationNeeded);
 }
 
 void StatExportsTest::init()

@@ -43,6 +43,7 @@ class StatTablesTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -61,6 +62,7 @@ private slots:
     void awardLevels();
     void awardPlacesBeyondTheRanking();
     void integerCellsSortAsNumbers();
+    void textCellsSortByCollation();
 
 private:
     // Opens a contest in a shown window and reads its statistics.
@@ -69,6 +71,11 @@ private:
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<TestWindow> w;
 };
+
+void StatTablesTest::initTestCase()
+{
+    QVERIFY2(chineseCollation(), chineseCollationNeeded);
+}
 
 void StatTablesTest::init()
 {
@@ -497,6 +504,39 @@ void StatTablesTest::integerCellsSortAsNumbers()
     QTest::mouseClick(w->ui->gradestatPB, Qt::LeftButton);
     w->ui->levelTB->sortByColumn(4, Qt::AscendingOrder);
     QCOMPARE(columnOf(w->ui->levelTB, 4), (QStringList{"10", "20", "100"}));
+}
+
+void StatTablesTest::textCellsSortByCollation()
+{
+    // Pinyin order, which code-point order turns about: 丙 bing, 丁 ding, 甲 jia, 乙 yi against
+    // U+4E01 丁, U+4E19 丙, U+4E59 乙, U+7532 甲; 北京 bei, 上海 shang, 天津 tian against 上 U+4E0A,
+    // 北 U+5317, 天 U+5929; 一 yi, 三 san, 二 er against 一 U+4E00, 三 U+4E09, 二 U+4E8C.
+    const QString h = home->path();
+    const QList<QPair<QString, int>> judged = {{"SH01", 3}, {"BJ02", 2}, {"TJ03", 1}, {"SH04", 0}};
+    for (const auto &[id, solved] : judged)
+        QVERIFY(writeResult(h, 1, id, recordOf("A", scoresOf(solved, 10) + scoresOf(3 - solved, 0))));
+    open({{task("A", 3)}}, {{"SH01", "甲"}, {"BJ02", "乙"}, {"TJ03", "丙"}, {"SH04", "丁"}});
+    enterStatTab(*w);
+    QTableWidget *players = w->ui->playersinfoTB;
+    clickHeader(players, 1); // ascending first on a new column
+    QCOMPARE(columnOf(players, 1), (QStringList{"丙", "丁", "甲", "乙"}));
+    clickHeader(players, 1);
+    QCOMPARE(columnOf(players, 1), (QStringList{"乙", "甲", "丁", "丙"}));
+
+    // The award table comes sorted by its level, descending as the header shows.
+    w->ui->level1LE->setText("1");
+    w->ui->level2LE->setText("1");
+    w->ui->level3LE->setText("1");
+    QTest::mouseClick(w->ui->gradestatPB, Qt::LeftButton);
+    QTableWidget *awards = w->ui->levelTB;
+    QCOMPARE(rowsOf(awards), (QList<QStringList>{{"一等奖", "甲", "SH01", "上海", "30"},
+                                                 {"三等奖", "丙", "TJ03", "天津", "10"},
+                                                 {"二等奖", "乙", "BJ02", "北京", "20"}}));
+    w->ui->statWS->setCurrentIndex(3);
+    clickHeader(awards, 3);
+    QCOMPARE(columnOf(awards, 3), (QStringList{"北京", "上海", "天津"}));
+    clickHeader(awards, 1);
+    QCOMPARE(columnOf(awards, 1), (QStringList{"丙", "甲", "乙"}));
 }
 
 QTEST_MAIN(StatTablesTest)
