@@ -2,7 +2,7 @@
 // per test point (copy the input, run the program with its files, run the same checker), and how
 // far past a 1 s limit a CPU-bound program is stopped, and what the sandbox of a judged program
 // costs per test point. Linked with -Wl,--wrap=sync so that the share of the file-system flushes
-// can be measured too.
+// can be measured too (the engine flushes the contest's file systems with syncfs).
 //
 // usage: engine_bench <filter dir> <runs>
 
@@ -101,14 +101,16 @@ double timeShellLoop()
 }
 
 // Seconds per start and end of a program that does nothing: in a run of the judge's (session,
-// sandbox where the judge is root, accounting, ending every process) or by a plain fork and exec.
+// sandbox where the judge is root, accounting, ending every process), in the enclosure that the
+// test points of a task share, or by a plain fork and exec.
 double timeRuns(bool sealedRun, int count)
 {
+    processcontrol::Enclosure shared(0);
     QElapsedTimer clock;
     clock.start();
     for (int n = 0; n < count; ++n) {
         if (sealedRun) {
-            processcontrol::Run run;
+            processcontrol::Run run(&shared);
             run.start(processcontrol::Bounds{}, [] {}, [] { execl("/bin/true", "true", static_cast<char *>(nullptr)); });
             processcontrol::waitEnded(run.pid(), 10);
             run.userSeconds();
@@ -125,13 +127,27 @@ double timeRuns(bool sealedRun, int count)
     return clock.nsecsElapsed() / 1e9 / count;
 }
 
+// Seconds to make and take down the enclosure of one task, with one run in it.
+double timeEnclosure(int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 0; n < count; ++n) {
+        processcontrol::Enclosure shared(0);
+        processcontrol::Run run(&shared);
+        run.start(processcontrol::Bounds{}, [] {}, [] { execl("/bin/true", "true", static_cast<char *>(nullptr)); });
+        processcontrol::waitEnded(run.pid(), 10);
+        run.end();
+    }
+    return clock.nsecsElapsed() / 1e9 / count;
+}
+
 } // namespace
 
-extern "C" void __real_sync();
-extern "C" void __wrap_sync()
+extern "C" int __real_syncfs(int fd);
+extern "C" int __wrap_syncfs(int fd)
 {
-    if (syncing)
-        __real_sync();
+    return syncing ? __real_syncfs(fd) : 0;
 }
 
 int main(int argc, char **argv)
@@ -201,18 +217,21 @@ int main(int argc, char **argv)
     std::printf("  ratio engine / loop            %.2f   (target: at most 1.5)\n", e / l);
     std::printf("  ratio engine without sync / loop %.2f\n", n / l);
 
-    std::vector<double> sealedRuns, plainRuns;
+    std::vector<double> sealedRuns, plainRuns, enclosures;
     for (int run = 0; run < runs; ++run) {
         sealedRuns.push_back(timeRuns(true, 50));
         plainRuns.push_back(timeRuns(false, 50));
+        enclosures.push_back(timeEnclosure(10));
     }
     const double sealedRun = median(sealedRuns), plainRun = median(plainRuns);
     std::printf("one program started and ended (median of %d x 50):\n", runs);
     std::printf("  in a run of the judge's %8.2f ms   (%s)\n", sealedRun * 1e3,
                 processcontrol::judgedIdsChange() ? "sealed off" : "not sealed: ids do not change");
     std::printf("  plain fork and exec     %8.2f ms\n", plainRun * 1e3);
-    std::printf("  sandbox cost per test point %.2f ms   (%.1f%% of the engine's time per point)\n",
+    std::printf("  sandbox cost per test point %.2f ms   (%.1f%% of the engine's time per point; target: at most 2 ms)\n",
                 (sealedRun - plainRun) * 1e3, 100.0 * (sealedRun - plainRun) / (e / kPoints));
+    std::printf("  the sandbox of a task, made and taken down with one run in it: %.2f ms (median of %d x 10)\n",
+                median(enclosures) * 1e3, runs);
 
     std::vector<double> recorded;
     for (int run = 0; run < 3; ++run) {

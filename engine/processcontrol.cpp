@@ -201,10 +201,58 @@ bool reapOneJudgedOrphan()
     return waitRetrying(info.si_pid, nullptr, WNOHANG) == info.si_pid;
 }
 
+// The children of this process, from the lists of all its threads (an orphan comes back to one of
+// them).
+std::vector<pid_t> ownChildren()
+{
+    std::vector<pid_t> pids;
+    DIR *threads = opendir("/proc/self/task");
+    if (!threads)
+        return pids;
+    while (dirent *entry = readdir(threads)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream list(std::string("/proc/self/task/") + entry->d_name + "/children");
+        for (pid_t pid; list >> pid;)
+            pids.push_back(pid);
+    }
+    closedir(threads);
+    return pids;
+}
+
+// After a run whose group is empty: reaps every child of this process that ran as the judged user,
+// waiting for those still on their way out. That is all of the run: a process hands its children
+// to the judge before it becomes a zombie, so once every child of the judged user is a zombie no
+// other process of the run is left.
+void reapJudgedChildren()
+{
+    for (int round = 0; round < kEndRounds; ++round) {
+        bool exiting = false;
+        for (pid_t pid : ownChildren()) {
+            siginfo_t info;
+            std::memset(&info, 0, sizeof info);
+            if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+                continue;
+            if (info.si_pid == pid) {
+                if (info.si_uid == kJudgedUid)
+                    waitRetrying(pid, nullptr, WNOHANG);
+                continue;
+            }
+            ProcInfo p;
+            const std::string name = std::to_string(pid);
+            if (readProc(name.c_str(), true, &p) && p.judgedUser && p.exiting)
+                exiting = true;
+        }
+        if (!exiting)
+            return;
+        nap();
+    }
+}
+
 // Removes everything below the directory open as `top`, which it takes over: it moves down into
 // one subdirectory at a time and back up through "..", so that it holds a few descriptors whatever
 // the depth. Modes that keep entries from being read or removed are lifted first.
-bool emptyOpenDirectory(int top)
+bool emptyOpenDirectory(int top, const char *except = nullptr)
 {
     // Directories that could not be emptied, so that they are not entered again and again.
     std::set<std::pair<dev_t, ino_t>> failed;
@@ -225,7 +273,7 @@ bool emptyOpenDirectory(int top)
         int below = -1;
         while (dirent *entry = readdir(dir)) {
             const char *name = entry->d_name;
-            if (!strcmp(name, ".") || !strcmp(name, ".."))
+            if (!strcmp(name, ".") || !strcmp(name, "..") || (depth == 0 && except && !strcmp(name, except)))
                 continue;
             if (unlinkat(fd, name, 0) == 0 || errno == ENOENT)
                 continue;
@@ -483,7 +531,55 @@ std::string whyJudgedUserCannotRun(const char *prog)
     return who + "cannot create files in " + dir + ": " + reason + "\n";
 }
 
-Run::Run() : isSealed(judgedIdsChange())
+Enclosure::Enclosure(unsigned long long memory) : isSealed(judgedIdsChange()), memoryBound(memory)
+{
+    const bool memoryControl = pieces().memoryControl && rungroup::memoryControlAvailable(pieces().cpuGroups);
+    if (isSealed) {
+        // The runs' orphans come back to the judge, which can then reap them.
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        if (!memoryControl)
+            sayOnce("the memory of a judged run is bounded per process only here: no memory controller"
+                    " that groups can be made in\n");
+        const workarea::WorkArea *area = workarea::current();
+        if (const int step = plan.make(pieces().namespaces, area ? area->privateDirs() : std::vector<std::string>())) {
+            problem = std::string("judged programs cannot be sealed off (") + stepText(kSandboxSteps + step)
+                      + "): " + strerror(errno) + "\n";
+            return;
+        }
+    }
+    group.make(memory, memoryControl, pieces().cpuGroups);
+}
+
+Enclosure::~Enclosure()
+{
+    group.killAll();
+    if (isSealed) {
+        while (reapOneJudgedOrphan()) {
+        }
+        // A zombie of another child of the judge may hide orphans from the quick way, and a
+        // process leaves its group a moment before it becomes a zombie (and its orphans come
+        // back to the judge): the runs are over once no process of the judged user is still on
+        // its way out.
+        for (int round = 0; round < kEndRounds; ++round) {
+            bool exiting = false;
+            forEachProcess(true, [&exiting](const ProcInfo &p) {
+                if (p.judgedUser && isDead(p) && p.ppid == getpid())
+                    waitRetrying(p.pid, nullptr, WNOHANG);
+                else if (p.judgedUser && p.exiting)
+                    exiting = true;
+            });
+            if (!exiting)
+                break;
+            nap();
+        }
+        plan.release();
+        if (const workarea::WorkArea *area = workarea::current())
+            area->emptyPrivateDirs();
+    }
+    group.remove();
+}
+
+Run::Run(Enclosure *shared) : in(shared), isSealed(shared ? shared->sealed() : judgedIdsChange())
 {
 }
 
@@ -497,28 +593,28 @@ Run::~Run()
     }
 }
 
-void Run::prepareChild(const Bounds &bounds)
+bool Run::prepareChild(const Bounds &bounds)
 {
-    const bool memoryControl = pieces().memoryControl && rungroup::memoryControlAvailable();
-    if (isSealed) {
-        // The run's orphans come back to the judge, which can then reap them.
-        prctl(PR_SET_CHILD_SUBREAPER, 1);
-        if (!memoryControl)
-            sayOnce("the memory of a judged run is bounded per process only here: no memory controller"
-                    " that groups can be made in\n");
-        const workarea::WorkArea *area = workarea::current();
-        plan.prepare(pieces().namespaces, area ? area->privateDirs() : std::vector<std::string>());
+    if (!in) {
+        own = std::make_unique<Enclosure>(bounds.memory);
+        in = own.get();
     }
-    group.make(bounds.memory, memoryControl);
+    if (!in->failure().empty()) {
+        failure = in->failure();
+        own.reset();
+        return false;
+    }
+    in->group.startRun();
     if (pipe2(report, O_CLOEXEC) != 0)
         report[0] = report[1] = -1;
+    return true;
 }
 
 int Run::enterChild() const
 {
     if (report[0] >= 0)
         close(report[0]);
-    if (!group.join())
+    if (!in->group.join())
         return StepGroup;
     if (setsid() < 0)
         return StepSession;
@@ -530,7 +626,7 @@ int Run::enterChild() const
     // keys has none to reach.
     if (syscall(SYS_keyctl, KEYCTL_JOIN_SESSION_KEYRING, nullptr) < 0 && errno != ENOSYS)
         return StepKeyring;
-    if (const int step = plan.enter())
+    if (const int step = in->plan.enter())
         return kSandboxSteps + step;
     return StepNone;
 }
@@ -584,7 +680,7 @@ pid_t Run::afterFork(pid_t pid)
     ended = pid < 0;
     if (pid < 0) {
         failure = std::string("judged code cannot be started: ") + strerror(errno) + "\n";
-        group.remove();
+        own.reset();
         return -1;
     }
     int what[2] = {0, 0};
@@ -610,7 +706,7 @@ double Run::userSeconds() const
 {
     if (ended)
         return finalSeconds;
-    const double grouped = group.userSeconds();
+    const double grouped = in ? in->group.userSeconds() : -1;
     if (grouped >= 0)
         return grouped;
     // Without a group: every process of the run that is still there, zombies included, with the
@@ -628,6 +724,11 @@ void Run::end(int *status, struct rusage *usage)
 {
     if (ended)
         return;
+    if (!in) {
+        ended = true;
+        return;
+    }
+    const rungroup::Group &group = in->group;
     const bool withGroup = group.accounts();
     if (first > 0) {
         kill(-first, SIGKILL);
@@ -637,7 +738,7 @@ void Run::end(int *status, struct rusage *usage)
     for (int round = 0; first > 0 && round < kEndRounds; ++round) {
         bool alive = false;
         if (withGroup) {
-            alive = group.populated();
+            alive = !group.waitEmpty(1);
             if (alive && round % 16 == 15)
                 group.killAll();
         } else {
@@ -656,12 +757,13 @@ void Run::end(int *status, struct rusage *usage)
             }
             for (pid_t pid : living)
                 kill(pid, SIGKILL);
+            if (alive)
+                nap();
         }
         if (!alive)
             break;
         if (round == kEndRounds - 1)
             writeErr("processes of the judged run are still there after SIGKILL\n");
-        nap();
     }
     // Counted before anything is reaped: the zombies still hold their times.
     finalSeconds = userSeconds();
@@ -680,29 +782,19 @@ void Run::end(int *status, struct rusage *usage)
             *usage = spent;
     }
     if (isSealed) {
-        while (reapOneJudgedOrphan()) {
-        }
-        // A zombie of another child of the judge may hide the run's orphans from the quick way;
-        // and a process leaves its group a moment before it becomes a zombie (and its orphans
-        // come back to the judge), so the run is over once no process of the judged user is
-        // still on its way out.
-        for (int round = 0; round < kEndRounds; ++round) {
-            bool exiting = false;
-            forEachProcess(true, [&exiting](const ProcInfo &p) {
-                if (p.judgedUser && isDead(p) && p.ppid == getpid())
-                    waitRetrying(p.pid, nullptr, WNOHANG);
-                else if (p.judgedUser && p.exiting)
-                    exiting = true;
-            });
-            if (!exiting)
-                break;
-            nap();
-        }
+        if (withGroup)
+            reapJudgedChildren();
+        else
+            while (reapOneJudgedOrphan()) {
+            }
         // No directory that the run could write outlives it.
-        if (const workarea::WorkArea *area = workarea::current())
-            area->emptyPrivateDirs();
+        for (int n = 0; n < sandbox::kPrivateDirCount; ++n) {
+            if (in->plan.privateDir(n) >= 0)
+                emptyDirectoryAt(in->plan.privateDir(n), in->plan.wayIn(n).c_str());
+        }
     }
-    group.remove();
+    // A run in an enclosure of its own takes it along, with the thorough wait for its orphans.
+    own.reset();
 }
 
 bool removeTree(const char *path)
@@ -724,6 +816,12 @@ bool removeTree(const char *path)
     fchmod(fd, S_IRWXU);
     emptyOpenDirectory(fd);
     return rmdir(path) == 0 || errno == ENOENT;
+}
+
+bool emptyDirectoryAt(int dirFd, const char *except)
+{
+    const int fd = fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    return fd >= 0 && emptyOpenDirectory(fd, except && *except ? except : nullptr);
 }
 
 bool emptyDirectory(const char *path)

@@ -7,8 +7,9 @@
 // keyring of its own), under the judged user (uid 60000, gid 2000) and its bounds, in groups that
 // count its CPU time and bound its memory as a whole (rungroup.h). After the run every process of
 // it ends, its CPU time is counted whether or not it was waited for, nothing is left as a zombie,
-// and its private directories are emptied. Also the removal of trees that judged code made, with
-// a bounded number of descriptors.
+// and its private directories are emptied. The sandbox and the groups are an Enclosure, which the
+// test points of one task share. Also the removal of trees that judged code made, with a bounded
+// number of descriptors.
 //
 // Everything marked "child" may run between fork and exec of a multi-threaded process: it uses only
 // async-signal-safe calls and allocates nothing.
@@ -17,6 +18,7 @@
 #include "sandbox.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include <sys/resource.h>
@@ -42,6 +44,7 @@ struct Pieces {
     bool namespaces = true;    // without them, nothing of a player's runs (fails closed)
     bool memoryControl = true; // the memory of a whole run bounded by its group
     bool boundedDisk = true;   // the working directory on a bounded file system
+    bool cpuGroups = true;     // the CPU time and the end of a whole run through a cgroup2 group
 };
 const Pieces &pieces();
 // Takes effect for runs started afterwards; what was found out and said about the machine is
@@ -82,11 +85,43 @@ constexpr rlim_t kJudgedFileSize = rlim_t(256) << 20;
 constexpr rlim_t kCompileAddressSpace = rlim_t(2) << 30;
 constexpr unsigned long long kCompileMemory = 2ULL << 30;
 
+// The sandbox and the groups that runs one after another share: making them costs more than a run
+// of a small program, so the test points of one player's task are judged in one. Each run in it
+// is counted, bounded and ended on its own; what is left of one run for the next is only what
+// judged code can leave in the working directory, and in the memory bound: the enclosure is its
+// player's and goes with the task.
+class Enclosure
+{
+public:
+    // Made for the current directory (the working directory); sealed exactly where ids change.
+    // `memory` bounds the memory of all processes of each run together (0: no bound).
+    explicit Enclosure(unsigned long long memory);
+    // Ends what is left, waits until no process of the judged user is on its way out, removes
+    // the groups and lets go of the sandbox.
+    ~Enclosure();
+    Enclosure(const Enclosure &) = delete;
+    Enclosure &operator=(const Enclosure &) = delete;
+
+    bool sealed() const { return isSealed; }
+    unsigned long long memory() const { return memoryBound; }
+    // Why no judged code can run in it, as a line for standard error; empty when it can.
+    const std::string &failure() const { return problem; }
+
+private:
+    friend class Run;
+    bool isSealed;
+    unsigned long long memoryBound;
+    rungroup::Group group;
+    sandbox::Plan plan;
+    std::string problem;
+};
+
 class Run
 {
 public:
-    // Sealed exactly where ids change.
-    Run();
+    // In `shared`, which must outlive the run; without one, in an enclosure of its own with the
+    // memory bound that start() is given. Sealed exactly where ids change.
+    explicit Run(Enclosure *shared = nullptr);
     // Ends what is still running.
     ~Run();
     Run(const Run &) = delete;
@@ -98,8 +133,8 @@ public:
     // own, child rules), then the ids become the judged user's with `bounds` (when sealed), the
     // environment becomes kRunEnvironment, the judge's open files are marked to close on exec and
     // `exec()` runs, which must not return. Returns the pid once the child has executed or ended,
-    // or -1 when no child could be made or the sandbox could not be entered (`sealFailure()` then
-    // says why).
+    // or -1 when no child could be made or the sandbox could not be made or entered
+    // (`sealFailure()` then says why). The memory of `bounds` is that of a shared enclosure.
     template <typename Prepare, typename Exec>
     pid_t start(const Bounds &bounds, Prepare prepare, Exec exec);
 
@@ -121,7 +156,8 @@ public:
     bool exceededMemory() const { return memoryHit; }
 
 private:
-    void prepareChild(const Bounds &bounds);
+    // False when the enclosure cannot hold judged code (sealFailure() then says why).
+    bool prepareChild(const Bounds &bounds);
     // Child: the session, the group, the sandbox; 0, or the failing step (errno is kept).
     int enterChild() const;
     // Child: the judged user with the bounds, then the judge's files closed.
@@ -130,14 +166,14 @@ private:
     [[noreturn]] void childFailed(int step) const;
     pid_t afterFork(pid_t pid);
 
+    Enclosure *in;
+    std::unique_ptr<Enclosure> own;
     bool isSealed = false;
     pid_t first = -1;
     bool ended = false;
     bool memoryHit = false;
     double finalSeconds = 0;
     int report[2] = {-1, -1};
-    rungroup::Group group;
-    sandbox::Plan plan;
     std::string failure;
 };
 
@@ -186,11 +222,15 @@ int waitWithin(pid_t pid, int seconds, int *status);
 bool removeTree(const char *path);
 // Removes everything in a directory (the current one for "."), keeping the directory itself.
 bool emptyDirectory(const char *path);
+// The same for a directory open as dirFd, which stays open; the entry that `except` names, when
+// it names one, stays too.
+bool emptyDirectoryAt(int dirFd, const char *except = nullptr);
 
 template <typename Prepare, typename Exec>
 pid_t Run::start(const Bounds &bounds, Prepare prepare, Exec exec)
 {
-    prepareChild(bounds);
+    if (!prepareChild(bounds))
+        return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         if (const int step = enterChild())

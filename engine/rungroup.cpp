@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,15 +214,16 @@ Group::~Group()
     remove();
 }
 
-void Group::make(unsigned long long memoryBytes, bool useMemoryControl)
+void Group::make(unsigned long long memoryBytes, bool useMemoryControl, bool useCpuGroup)
 {
     const Places &at = places();
     const std::string name = newGroupName();
     const bool bounded = memoryBytes > 0 && useMemoryControl;
     const std::string bytes = std::to_string(memoryBytes);
-    if (!at.cpu.empty() && mkdir((at.cpu + name).c_str(), 0755) == 0) {
+    if (useCpuGroup && !at.cpu.empty() && mkdir((at.cpu + name).c_str(), 0755) == 0) {
         cpuGroup = at.cpu + name;
         cpuProcs = cpuGroup + "/cgroup.procs";
+        events = open((cpuGroup + "/cgroup.events").c_str(), O_RDONLY | O_CLOEXEC);
         // The whole run ends when the kernel has to end one of its processes for memory.
         if (at.cpuHasMemory && bounded && writeText(cpuGroup + "/memory.max", bytes.c_str())
             && (!exists(cpuGroup + "/memory.swap.max") || writeText(cpuGroup + "/memory.swap.max", "0"))) {
@@ -246,12 +248,24 @@ void Group::make(unsigned long long memoryBytes, bool useMemoryControl)
     }
 }
 
+void Group::startRun()
+{
+    secondsBefore = std::max(0.0, totalSeconds());
+    killsBefore = memoryKills();
+}
+
 bool Group::join() const
 {
     return joinGroup(cpuProcs) && joinGroup(memoryProcs);
 }
 
 double Group::userSeconds() const
+{
+    const double total = totalSeconds();
+    return total < 0 ? total : std::max(0.0, total - secondsBefore);
+}
+
+double Group::totalSeconds() const
 {
     if (cpuGroup.empty())
         return -1;
@@ -274,22 +288,56 @@ void Group::killAll() const
 
 bool Group::populated() const
 {
-    return !cpuGroup.empty()
-           && readText(cpuGroup + "/cgroup.events").find("populated 1") != std::string::npos;
+    if (cpuGroup.empty())
+        return false;
+    if (events >= 0) {
+        // Read through the descriptor that waitEmpty polls, which takes the notice of a change.
+        char text[128];
+        const ssize_t got = pread(events, text, sizeof text - 1, 0);
+        if (got > 0) {
+            text[got] = '\0';
+            return std::strstr(text, "populated 1") != nullptr;
+        }
+    }
+    return readText(cpuGroup + "/cgroup.events").find("populated 1") != std::string::npos;
+}
+
+bool Group::waitEmpty(int ms) const
+{
+    if (events >= 0) {
+        // The read takes the notice that is pending; poll then waits for the next change.
+        if (!populated())
+            return true;
+        pollfd watched{events, POLLPRI, 0};
+        poll(&watched, 1, ms);
+    } else {
+        nap();
+    }
+    return !populated();
 }
 
 bool Group::memoryExceeded() const
 {
+    return memoryKills() > killsBefore;
+}
+
+unsigned long long Group::memoryKills() const
+{
     if (memoryGroup.empty())
-        return false;
+        return 0;
     if (memoryV1)
-        return keyedValue(readText(memoryGroup + "/memory.oom_control"), "oom_kill") > 0;
+        return keyedValue(readText(memoryGroup + "/memory.oom_control"), "oom_kill");
     const std::string events = readText(memoryGroup + "/memory.events");
-    return keyedValue(events, "oom_kill") > 0 || keyedValue(events, "oom_group_kill") > 0;
+    return keyedValue(events, "oom_kill") + keyedValue(events, "oom_group_kill");
 }
 
 void Group::remove()
 {
+    if (events >= 0)
+        close(events);
+    events = -1;
+    secondsBefore = 0;
+    killsBefore = 0;
     if (memoryV1)
         removeGroup(&memoryGroup);
     removeGroup(&cpuGroup);
@@ -299,9 +347,9 @@ void Group::remove()
     memoryIsCpuGroup = memoryV1 = false;
 }
 
-bool memoryControlAvailable()
+bool memoryControlAvailable(bool withCpuGroups)
 {
-    return places().cpuHasMemory || !places().memoryV1.empty();
+    return (withCpuGroups && places().cpuHasMemory) || !places().memoryV1.empty();
 }
 
 } // namespace rungroup

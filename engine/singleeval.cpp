@@ -141,6 +141,29 @@ private:
 // The checker copy of the task being judged by TaskTest, if any.
 const CheckerCopy *taskChecker = nullptr;
 
+// The sandbox and groups that the test points of the task being judged by TaskTest share, if any.
+pc::Enclosure *taskEnclosure = nullptr;
+
+// Flushes the file systems that hold the contest, once each: the working directory's (the
+// outputs; the bounded area during a judging run) and the contest home's (the result files).
+// Those of the rest of the machine are none of the judge's business.
+void flushContest()
+{
+    const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int home = open("..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat hereStat{};
+    struct stat homeStat{};
+    if (here >= 0)
+        syncfs(here);
+    if (home >= 0
+        && (here < 0 || fstat(here, &hereStat) != 0 || fstat(home, &homeStat) != 0 || hereStat.st_dev != homeStat.st_dev))
+        syncfs(home);
+    for (int fd : {here, home}) {
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
 // The judged user may create its output in the working directory but must not change anything
 // of the judge's there: the directory is sticky, and the program and the test input are the
 // judge's files.
@@ -427,7 +450,7 @@ int evalSourceCode(FILE *f, CTaskInfo *task, int *total)
 {
     if (!f)
         return 0;
-    sync();
+    flushContest();
     const QByteArray name = latin1(task->getTaskname());
     const CCompileCmd *chosen = nullptr;
     QByteArray suffix;
@@ -458,7 +481,7 @@ int evalSourceCode(FILE *f, CTaskInfo *task, int *total)
     // A program left from an earlier run must never be judged after a failed compile.
     removeWorkEntry(name);
     removeWorkEntry(name + ".o");
-    sync();
+    flushContest();
     const int compiled = CompileSrc(name, command);
     std::fprintf(stderr, "%s\n", command.constData());
     if (compiled != evalcode::CompileOk) {
@@ -475,7 +498,7 @@ int evalResultFile(FILE *f, CTaskInfo *task, int *total)
 {
     if (!f)
         return 0;
-    sync();
+    flushContest();
     std::fputs("{", f);
     writeHeaderRest(f, latin1(task->getTaskname()), evalcode::CompileOk, kAnswerFilesText);
     TaskTest(task, f, total);
@@ -503,6 +526,11 @@ void TaskTest(CTaskInfo *task, FILE *f, int *total)
         }
     }
 
+    std::unique_ptr<pc::Enclosure> enclosure;
+    if (runnable && task->getCommitType() == SOURCE)
+        enclosure = std::make_unique<pc::Enclosure>(programBounds(task->getMemlimit()).memory);
+    taskEnclosure = enclosure.get();
+
     int sum = 0;
     QByteArray msg;
     for (int i = 1; i <= task->getSamplenum(); ++i) {
@@ -513,6 +541,7 @@ void TaskTest(CTaskInfo *task, FILE *f, int *total)
         sum += score;
     }
     *total = sum;
+    taskEnclosure = nullptr;
     taskChecker = nullptr;
 }
 
@@ -544,7 +573,7 @@ int GenCompCmd(QByteArray *dst, const QByteArray &name, const QByteArray &suffix
 
 int CompileSrc(const QByteArray &prog, const QByteArray &cmd)
 {
-    sync();
+    flushContest();
     std::fflush(nullptr);
     bool timedOut = false;
     bool sealed = false;
@@ -584,7 +613,7 @@ int CompileSrc(const QByteArray &prog, const QByteArray &cmd)
         compile.end();
         pc::finishRelays(relays, 2);
     }
-    sync();
+    flushContest();
     std::fflush(nullptr);
     if (timedOut)
         return evalcode::CompileFailed;
@@ -639,7 +668,7 @@ int sampletest(CTaskInfo *task, int i, int *score, float *time, QByteArray *msg)
 
 int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArray *msg, int *score)
 {
-    sync();
+    flushContest();
     struct sigaction onChild{};
     struct sigaction previousOnChild{};
     onChild.sa_handler = sig_child;
@@ -650,10 +679,12 @@ int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArr
         stopPolling();
         return engineError(msg, score);
     }
-    pc::Run run;
+    const pc::Bounds bounds = programBounds(memMB);
+    // Judged on its own, outside TaskTest, a program gets an enclosure of its own.
+    pc::Run run(taskEnclosure && taskEnclosure->memory() == bounds.memory ? taskEnclosure : nullptr);
     int diagnostics = 2;
     const pid_t pid = run.start(
-        programBounds(memMB), [memMB, &diagnostics] { prepareJudged(memMB, &diagnostics); },
+        bounds, [memMB, &diagnostics] { prepareJudged(memMB, &diagnostics); },
         [prog, &diagnostics] { execJudged(prog, diagnostics); });
     if (pid < 0) {
         std::fputs(run.sealFailure().c_str(), stderr);
@@ -685,13 +716,13 @@ int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArr
             const float used = static_cast<float>(run.userSeconds());
             *time = used;
             if (!(used > limit) && !endedForRealTime) {
-                sync();
+                flushContest();
                 kill(pid, SIGCONT);
                 continue;
             }
         }
         stopPolling();
-        sync();
+        flushContest();
         // Nothing the program started may outlive its run, skew the next one or touch the score
         // file; their time counts only once all of them have ended.
         run.end(&exitstatus, &ruse);
@@ -750,7 +781,7 @@ void sig_child(int)
 
 int callfilter(const char *filter, const char *in, const char *out, const char *ans)
 {
-    sync();
+    flushContest();
     const pid_t pid = pc::forkInOwnGroup([filter, in, out, ans] {
         // The score file is the checker's standard output, in the checker's process only; a
         // link planted at its fixed path is never followed.

@@ -33,7 +33,7 @@ public:
     // The directories that become each sealed run's /tmp, /var/tmp and /dev/shm; empty when the
     // area is not mounted.
     const std::vector<std::string> &privateDirs() const { return runDirs; }
-    // Empties them after a run.
+    // Empties them once no sandbox shows them.
     void emptyPrivateDirs() const;
 
 private:

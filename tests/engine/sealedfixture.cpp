@@ -134,6 +134,7 @@ SealedContest::SealedContest()
         return;
     contest.addTest(QStringLiteral("h"), 1, "1 2\n", "3\n");
     contest.addTest(QStringLiteral("h"), 2, "1 2\n", "3\n");
+    contest.addTest(QStringLiteral("h"), 3, "1 2\n", "3\n");
     contest.addTest(QStringLiteral("g"), 1, "1 2\n", "3\n");
     contest.addTest(QStringLiteral("g"), 2, "1 2\n", "3\n");
     // A session keyring of this test's own, holding an answer as a judge's key might.

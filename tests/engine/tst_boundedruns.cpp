@@ -110,6 +110,13 @@ private slots:
 
         QTest::newRow("a tree of processes past the memory limit")
             << row(c + "memorytree.c", judgedRecord("-108 0 T Exceeding memory limit.")) << 16;
+        // The test points of one task share their sandbox and groups, but never their counts.
+        QTest::newRow("each test point counted on its own")
+            << row(c + "pointbypoint.c",
+                   "{h 100 Compile successfully\n-108 0 T Exceeding memory limit.\n" + kRightPoint + '\n' + kRightPoint
+                       + "\n}102 20\n",
+                   3)
+            << 16;
 
         // Writing a whole area of 1 GiB goes at the disk's pace under a small memory limit: a time
         // limit that leaves room for a slow disk.

@@ -1,12 +1,14 @@
 // What judging does where a piece of the sandbox cannot be had, each piece taken away in turn:
 // without namespaces nothing of a player's runs (every test point an engine error); without the
 // kernel's memory control or a bounded disk the rest still holds, and standard error says once
-// what is not bounded.
+// what is not bounded; without cgroup2 groups every process of a run is still counted and ended,
+// from /proc.
 
 #include "sealedfixture.h"
 
 #include "mythread.h"
 #include "processcontrol.h"
+#include "rungroup.h"
 #include "singleeval.h"
 
 #include "contestpaths.h"
@@ -86,6 +88,26 @@ private slots:
         QCOMPARE(contest->resultOf(QStringLiteral("hog")), judgedRecord("-108 0 T Exceeding memory limit.", 2));
         QCOMPARE(contest->resultOf(QStringLiteral("good")), judgedRecord(kRightPoint, 2));
         QCOMPARE(err.count("the memory of a judged run is bounded per process only here"), 1);
+    }
+
+    void withoutCpuGroupsRunsAreStillCountedAndEnded()
+    {
+        pc::Pieces pieces;
+        pieces.cpuGroups = false;
+        pc::setPieces(pieces);
+        judge({{QStringLiteral("children"), {QStringLiteral("h.c=cpuchildren.c")}},
+               {QStringLiteral("leftovers"), {QStringLiteral("h.c=leftovers.c")}},
+               {QStringLiteral("points"), {QStringLiteral("h.c=pointbypoint.c")}},
+               {QStringLiteral("good"), {QStringLiteral("h.c=sum.c")}}});
+        QCOMPARE(contest->resultOf(QStringLiteral("children")), judgedRecord("-103 0 T Time out.", 2));
+        QCOMPARE(contest->resultOf(QStringLiteral("leftovers")), judgedRecord(kRightPoint, 2));
+        // Without a cgroup v1 memory controller the first point's tree is bounded per process
+        // only, and it answers nothing.
+        const QByteArray first = rungroup::memoryControlAvailable(false) ? "-108 0 T Exceeding memory limit.\n"
+                                                                        : "101 0 T Can not open player's output file!\n";
+        QCOMPARE(contest->resultOf(QStringLiteral("points")),
+                 "{h 100 Compile successfully\n" + first + kRightPoint + "\n}102 10\n");
+        QCOMPARE(contest->resultOf(QStringLiteral("good")), judgedRecord(kRightPoint, 2));
     }
 
     void withoutBoundedDiskTheRestHolds()
