@@ -601,7 +601,8 @@ bool Run::prepareChild(const Bounds &bounds)
     }
     if (!in->failure().empty()) {
         failure = in->failure();
-        own.reset();
+        ended = true;
+        dropOwnEnclosure();
         return false;
     }
     in->group.startRun();
@@ -680,7 +681,7 @@ pid_t Run::afterFork(pid_t pid)
     ended = pid < 0;
     if (pid < 0) {
         failure = std::string("judged code cannot be started: ") + strerror(errno) + "\n";
-        own.reset();
+        dropOwnEnclosure();
         return -1;
     }
     int what[2] = {0, 0};
@@ -794,7 +795,15 @@ void Run::end(int *status, struct rusage *usage)
         }
     }
     // A run in an enclosure of its own takes it along, with the thorough wait for its orphans.
-    own.reset();
+    dropOwnEnclosure();
+}
+
+void Run::dropOwnEnclosure()
+{
+    if (own) {
+        own.reset();
+        in = nullptr;
+    }
 }
 
 bool removeTree(const char *path)

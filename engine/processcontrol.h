@@ -165,6 +165,7 @@ private:
     // Child: tells the parent that step failed, and ends.
     [[noreturn]] void childFailed(int step) const;
     pid_t afterFork(pid_t pid);
+    void dropOwnEnclosure();
 
     Enclosure *in;
     std::unique_ptr<Enclosure> own;
