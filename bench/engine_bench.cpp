@@ -111,7 +111,10 @@ double timeRuns(bool sealedRun, int count)
     for (int n = 0; n < count; ++n) {
         if (sealedRun) {
             processcontrol::Run run(&shared);
-            run.start(processcontrol::Bounds{}, [] {}, [] { execl("/bin/true", "true", static_cast<char *>(nullptr)); });
+            run.start(processcontrol::Bounds{}, [] {}, [](char *const *env) {
+                const char *const argv[] = {"true", nullptr};
+                execve("/bin/true", const_cast<char *const *>(argv), env);
+            });
             processcontrol::waitEnded(run.pid(), 10);
             run.userSeconds();
             run.end();
@@ -135,7 +138,10 @@ double timeEnclosure(int count)
     for (int n = 0; n < count; ++n) {
         processcontrol::Enclosure shared(0);
         processcontrol::Run run(&shared);
-        run.start(processcontrol::Bounds{}, [] {}, [] { execl("/bin/true", "true", static_cast<char *>(nullptr)); });
+        run.start(processcontrol::Bounds{}, [] {}, [](char *const *env) {
+                const char *const argv[] = {"true", nullptr};
+                execve("/bin/true", const_cast<char *const *>(argv), env);
+            });
         processcontrol::waitEnded(run.pid(), 10);
         run.end();
     }

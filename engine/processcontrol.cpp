@@ -89,9 +89,9 @@ bool becomeJudgedUser()
 {
     // Failures are expected where this process has no right to change ids; the caller only
     // learns whether the user ids changed.
-    setgroups(0, nullptr);
-    setresgid(kJudgedGid, kJudgedGid, kJudgedGid);
-    return setresuid(kJudgedUid, kJudgedUid, kJudgedUid) == 0;
+    syscall(SYS_setgroups, 0, nullptr);
+    syscall(SYS_setresgid, kJudgedGid, kJudgedGid, kJudgedGid);
+    return syscall(SYS_setresuid, kJudgedUid, kJudgedUid, kJudgedUid) == 0;
 }
 
 // Runs `body` in a child that has become the judged user; returns what it returned (0 to 255),
@@ -405,11 +405,31 @@ std::string sealProblem()
             return knownSealProblem;
     }
     Run probe;
-    const std::string problem = probe.start(Bounds{}, [] {}, [] { _exit(0); }) < 0 ? probe.sealFailure() : std::string();
+    const std::string problem =
+        probe.start(Bounds{}, [] {}, [](char *const *) { _exit(0); }) < 0 ? probe.sealFailure() : std::string();
     std::lock_guard<std::mutex> hold(piecesLock);
     sealChecked = true;
     knownSealProblem = problem;
     return problem;
+}
+
+pid_t spawnInOwnGroup(const char *const argv[], const char *const envp[],
+                      const posix_spawn_file_actions_t *actions)
+{
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0)
+        return -1;
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], actions, &attributes, const_cast<char *const *>(argv),
+                                   const_cast<char *const *>(envp));
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0) {
+        errno = failed;
+        return -1;
+    }
+    return pid;
 }
 
 pid_t waitRetrying(pid_t pid, int *status, int options)
@@ -661,7 +681,6 @@ void Run::becomeJudged(const Bounds &bounds) const
     } else if (isSealed) {
         childFailed(StepIds);
     }
-    environ = const_cast<char **>(kRunEnvironment);
     // None of the judge's open files (the result file above all) may reach judged code; they
     // close when it starts, so that a diagnostics descriptor of the child's stays until then.
     if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
@@ -670,6 +689,27 @@ void Run::becomeJudged(const Bounds &bounds) const
         for (rlim_t fd = 3; fd < last; ++fd)
             fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
     }
+}
+
+void Run::restoreSignals(const sigset_t &mask)
+{
+    // The kernel's own calls: the C library's (and a sanitizer's) keep tables in the memory that
+    // the child shares with the judge.
+    struct KernelAction {
+        void (*handler)(int);
+        unsigned long flags;
+        void (*restorer)();
+        unsigned long mask;
+    };
+    for (int sig = 1; sig < NSIG; ++sig) {
+        KernelAction old{};
+        if (syscall(SYS_rt_sigaction, sig, nullptr, &old, sizeof old.mask) != 0 || old.handler == SIG_DFL
+            || old.handler == SIG_IGN)
+            continue;
+        const KernelAction byDefault{SIG_DFL, 0, nullptr, 0};
+        syscall(SYS_rt_sigaction, sig, &byDefault, nullptr, sizeof byDefault.mask);
+    }
+    syscall(SYS_rt_sigprocmask, SIG_SETMASK, &mask, nullptr, sizeof(unsigned long));
 }
 
 pid_t Run::afterFork(pid_t pid)

@@ -11,8 +11,10 @@
 // test points of one task share. Also the removal of trees that judged code made, with a bounded
 // number of descriptors.
 //
-// Everything marked "child" may run between fork and exec of a multi-threaded process: it uses only
-// async-signal-safe calls and allocates nothing.
+// Everything marked "child" may run between vfork and exec of a multi-threaded process: it uses only
+// async-signal-safe calls, allocates nothing, writes no memory of the judge's and changes ids
+// through plain system calls (the C library's wrappers would change them for every thread of the
+// judge, whose memory the child shares until it executes).
 
 #include "rungroup.h"
 #include "sandbox.h"
@@ -21,6 +23,8 @@
 #include <memory>
 #include <string>
 
+#include <csignal>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -127,14 +131,16 @@ public:
     Run(const Run &) = delete;
     Run &operator=(const Run &) = delete;
 
-    // Forks the run's first process. The child joins the run's groups, enters a session of its
-    // own (so it has no controlling terminal) and, when sealed, the sandbox with the working
-    // directory as its current directory; then `prepare()` runs (limits and descriptors of its
-    // own, child rules), then the ids become the judged user's with `bounds` (when sealed), the
-    // environment becomes kRunEnvironment, the judge's open files are marked to close on exec and
-    // `exec()` runs, which must not return. Returns the pid once the child has executed or ended,
-    // or -1 when no child could be made or the sandbox could not be made or entered
-    // (`sealFailure()` then says why). The memory of `bounds` is that of a shared enclosure.
+    // Starts the run's first process, which shares the judge's memory until it executes (so that
+    // nothing is copied for it) and gets no signal before then. The child joins the run's groups,
+    // enters a session of its own (so it has no controlling terminal) and, when sealed, the
+    // sandbox with the working directory as its current directory; then `prepare()` runs (limits
+    // and descriptors of its own, child rules), then the ids become the judged user's with
+    // `bounds` (when sealed), the judge's open files are marked to close on exec, the signals are
+    // the judge's again and `exec(env)` runs, which must execute with the environment env
+    // (kRunEnvironment) and not return. Returns the pid once the child has executed or ended, or -1
+    // when no child could be made or the sandbox could not be made or entered (`sealFailure()`
+    // then says why). The memory of `bounds` is that of a shared enclosure.
     template <typename Prepare, typename Exec>
     pid_t start(const Bounds &bounds, Prepare prepare, Exec exec);
 
@@ -162,6 +168,8 @@ private:
     int enterChild() const;
     // Child: the judged user with the bounds, then the judge's files closed.
     void becomeJudged(const Bounds &bounds) const;
+    // Child: every signal that the judge catches back to its default, then the judge's mask.
+    static void restoreSignals(const sigset_t &mask);
     // Child: tells the parent that step failed, and ends.
     [[noreturn]] void childFailed(int step) const;
     pid_t afterFork(pid_t pid);
@@ -181,21 +189,13 @@ private:
 // waitpid that retries when a signal interrupts it.
 pid_t waitRetrying(pid_t pid, int *status, int options);
 
-// Forks a child in a process group of its own that runs `body`, which must not return (it ends in
-// exec or _exit); for the judge's own helpers (checkers). Returns the pid, or -1 when fork failed.
-template <typename Body>
-pid_t forkInOwnGroup(Body body)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        body();
-        _exit(127);
-    }
-    if (pid > 0)
-        setpgid(pid, pid); // whichever side comes first makes the group; the other one fails harmlessly
-    return pid;
-}
+// Starts a program of the judge's own (a checker, mkfs.ext4) in a process group of its own: argv[0]
+// is its path (no search), envp its environment, `actions` what the child opens first (null for
+// none). The judge's memory is not copied for it, which matters as a checker runs per test point.
+// Returns the pid, or -1 with errno set when the program could not be started (its file actions
+// have been carried out then all the same).
+pid_t spawnInOwnGroup(const char *const argv[], const char *const envp[],
+                      const posix_spawn_file_actions_t *actions = nullptr);
 
 // Output of a run that the judge passes on while it waits: what the run writes into the pipe
 // `from` goes to the judge's descriptor `to`, at most `left` bytes of it; the rest is read and
@@ -232,15 +232,21 @@ pid_t Run::start(const Bounds &bounds, Prepare prepare, Exec exec)
 {
     if (!prepareChild(bounds))
         return -1;
-    const pid_t pid = fork();
+    sigset_t all;
+    sigset_t judges;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &judges);
+    const pid_t pid = vfork();
     if (pid == 0) {
         if (const int step = enterChild())
             childFailed(step);
         prepare();
         becomeJudged(bounds);
-        exec();
+        restoreSignals(judges);
+        exec(const_cast<char *const *>(kRunEnvironment));
         _exit(127);
     }
+    pthread_sigmask(SIG_SETMASK, &judges, nullptr);
     return afterFork(pid);
 }
 

@@ -36,6 +36,26 @@ std::string readText(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The whole of a small file that stays open, read from its start: the kernel makes each read of a
+// group's file anew.
+std::string readOpen(int fd)
+{
+    std::string text;
+    char chunk[512];
+    for (off_t at = 0;;) {
+        const ssize_t got = pread(fd, chunk, sizeof chunk, at);
+        if (got <= 0)
+            return text;
+        text.append(chunk, static_cast<std::size_t>(got));
+        at += got;
+    }
+}
+
+int openGroupFile(const std::string &path, int flags)
+{
+    return open(path.c_str(), flags | O_CLOEXEC);
+}
+
 bool exists(const std::string &path)
 {
     return access(path.c_str(), F_OK) == 0;
@@ -223,13 +243,20 @@ void Group::make(unsigned long long memoryBytes, bool useMemoryControl, bool use
     if (useCpuGroup && !at.cpu.empty() && mkdir((at.cpu + name).c_str(), 0755) == 0) {
         cpuGroup = at.cpu + name;
         cpuProcs = cpuGroup + "/cgroup.procs";
-        events = open((cpuGroup + "/cgroup.events").c_str(), O_RDONLY | O_CLOEXEC);
+        events = openGroupFile(cpuGroup + "/cgroup.events", O_RDONLY);
+        cpuStat = openGroupFile(cpuGroup + "/cpu.stat", O_RDONLY);
+        killer = openGroupFile(cpuGroup + "/cgroup.kill", O_WRONLY);
+        if (events < 0 || cpuStat < 0) {
+            remove();
+            return make(memoryBytes, useMemoryControl, false);
+        }
         // The whole run ends when the kernel has to end one of its processes for memory.
         if (at.cpuHasMemory && bounded && writeText(cpuGroup + "/memory.max", bytes.c_str())
             && (!exists(cpuGroup + "/memory.swap.max") || writeText(cpuGroup + "/memory.swap.max", "0"))) {
             writeText(cpuGroup + "/memory.oom.group", "1");
             memoryGroup = cpuGroup;
             memoryIsCpuGroup = true;
+            memoryStat = openGroupFile(memoryGroup + "/memory.events", O_RDONLY);
         }
     }
     if (!at.memoryV1.empty() && bounded && mkdir((at.memoryV1 + name).c_str(), 0755) == 0) {
@@ -241,6 +268,7 @@ void Group::make(unsigned long long memoryBytes, bool useMemoryControl, bool use
         if (writeText(memoryGroup + "/memory.limit_in_bytes", bytes.c_str())
             && (!exists(withSwap) || writeText(withSwap, bytes.c_str()))) {
             memoryProcs = memoryGroup + "/cgroup.procs";
+            memoryStat = openGroupFile(memoryGroup + "/memory.oom_control", O_RDONLY);
         } else {
             removeGroup(&memoryGroup);
             memoryV1 = false;
@@ -267,9 +295,9 @@ double Group::userSeconds() const
 
 double Group::totalSeconds() const
 {
-    if (cpuGroup.empty())
+    if (cpuStat < 0)
         return -1;
-    const std::string stat = readText(cpuGroup + "/cpu.stat");
+    const std::string stat = readOpen(cpuStat);
     const std::size_t at = stat.find("user_usec ");
     if (at == std::string::npos)
         return -1;
@@ -278,7 +306,7 @@ double Group::totalSeconds() const
 
 void Group::killAll() const
 {
-    if (cpuGroup.empty() || writeText(cpuGroup + "/cgroup.kill", "1"))
+    if (cpuGroup.empty() || (killer >= 0 && pwrite(killer, "1", 1, 0) == 1))
         return;
     // Kernels before 5.14: one by one.
     std::ifstream procs(cpuGroup + "/cgroup.procs");
@@ -288,31 +316,17 @@ void Group::killAll() const
 
 bool Group::populated() const
 {
-    if (cpuGroup.empty())
-        return false;
-    if (events >= 0) {
-        // Read through the descriptor that waitEmpty polls, which takes the notice of a change.
-        char text[128];
-        const ssize_t got = pread(events, text, sizeof text - 1, 0);
-        if (got > 0) {
-            text[got] = '\0';
-            return std::strstr(text, "populated 1") != nullptr;
-        }
-    }
-    return readText(cpuGroup + "/cgroup.events").find("populated 1") != std::string::npos;
+    // Read through the descriptor that waitEmpty polls, which takes the notice of a change.
+    return events >= 0 && readOpen(events).find("populated 1") != std::string::npos;
 }
 
 bool Group::waitEmpty(int ms) const
 {
-    if (events >= 0) {
-        // The read takes the notice that is pending; poll then waits for the next change.
-        if (!populated())
-            return true;
-        pollfd watched{events, POLLPRI, 0};
-        poll(&watched, 1, ms);
-    } else {
-        nap();
-    }
+    // The read takes the notice that is pending; poll then waits for the next change.
+    if (!populated())
+        return true;
+    pollfd watched{events, POLLPRI, 0};
+    poll(&watched, 1, ms);
     return !populated();
 }
 
@@ -323,19 +337,21 @@ bool Group::memoryExceeded() const
 
 unsigned long long Group::memoryKills() const
 {
-    if (memoryGroup.empty())
+    if (memoryStat < 0)
         return 0;
+    const std::string stat = readOpen(memoryStat);
     if (memoryV1)
-        return keyedValue(readText(memoryGroup + "/memory.oom_control"), "oom_kill");
-    const std::string events = readText(memoryGroup + "/memory.events");
-    return keyedValue(events, "oom_kill") + keyedValue(events, "oom_group_kill");
+        return keyedValue(stat, "oom_kill");
+    return keyedValue(stat, "oom_kill") + keyedValue(stat, "oom_group_kill");
 }
 
 void Group::remove()
 {
-    if (events >= 0)
-        close(events);
-    events = -1;
+    for (int *fd : {&events, &cpuStat, &memoryStat, &killer}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
     secondsBefore = 0;
     killsBefore = 0;
     if (memoryV1)

@@ -63,7 +63,11 @@ private:
     bool memoryV1 = false;
     std::string cpuProcs;    // the lists of processes that the child writes itself into
     std::string memoryProcs;
+    // Files of the groups kept open, read and written once per run or more.
     int events = -1;         // the cgroup2 group's events, which the kernel marks when they change
+    int cpuStat = -1;
+    int killer = -1;         // cgroup.kill
+    int memoryStat = -1;     // the memory group's count of kills
     double secondsBefore = 0;
     unsigned long long killsBefore = 0;
 };

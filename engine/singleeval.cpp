@@ -349,10 +349,10 @@ void prepareJudged(int memMB, int *diagnostics)
 }
 
 // Child: the judged program, or the execute error on the judge's standard error.
-[[noreturn]] void execJudged(const char *prog, int diagnostics)
+[[noreturn]] void execJudged(const char *prog, int diagnostics, char *const *env)
 {
     char *const argv[] = {const_cast<char *>(prog), nullptr};
-    execv(prog, argv);
+    execve(prog, argv, env);
     const char *reason = strerrordesc_np(errno);
     if (!reason)
         reason = "Unknown error";
@@ -602,7 +602,10 @@ int CompileSrc(const QByteArray &prog, const QByteArray &cmd)
                 if (!reopenOnDevNull(0, O_RDONLY) || dup2(out[1], 1) != 1 || dup2(err[1], 2) != 2)
                     _exit(1);
             },
-            [command] { execl("/bin/sh", "sh", "-c", command, static_cast<char *>(nullptr)); });
+            [command](char *const *env) {
+                const char *const argv[] = {"sh", "-c", command, nullptr};
+                execve("/bin/sh", const_cast<char *const *>(argv), env);
+            });
         close(out[1]);
         close(err[1]);
         pc::Relay relays[] = {{out[0], 1, kCompileMessagesMax}, {err[0], 2, kCompileMessagesMax}};
@@ -685,7 +688,7 @@ int runUnderCtrl(const char *prog, float limit, int memMB, float *time, QByteArr
     int diagnostics = 2;
     const pid_t pid = run.start(
         bounds, [memMB, &diagnostics] { prepareJudged(memMB, &diagnostics); },
-        [prog, &diagnostics] { execJudged(prog, diagnostics); });
+        [prog, &diagnostics](char *const *env) { execJudged(prog, diagnostics, env); });
     if (pid < 0) {
         std::fputs(run.sealFailure().c_str(), stderr);
         *time = 0.0f;
@@ -782,19 +785,14 @@ void sig_child(int)
 int callfilter(const char *filter, const char *in, const char *out, const char *ans)
 {
     flushContest();
-    const pid_t pid = pc::forkInOwnGroup([filter, in, out, ans] {
-        // The score file is the checker's standard output, in the checker's process only; a
-        // link planted at its fixed path is never followed.
-        const int fd = open(kScoreFile, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
-        if (fd < 0 || (fd != 1 && dup2(fd, 1) != 1))
-            _exit(1);
-        if (fd != 1)
-            close(fd);
-        char *const argv[] = {const_cast<char *>(filter), const_cast<char *>(in),
-                              const_cast<char *>(out), const_cast<char *>(ans), nullptr};
-        execv(filter, argv);
-        _exit(127);
-    });
+    // The score file is the checker's standard output, in the checker's process only; a link
+    // planted at its fixed path is never followed.
+    posix_spawn_file_actions_t toScoreFile;
+    posix_spawn_file_actions_init(&toScoreFile);
+    posix_spawn_file_actions_addopen(&toScoreFile, 1, kScoreFile, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+    const char *const argv[] = {filter, in, out, ans, nullptr};
+    const pid_t pid = pc::spawnInOwnGroup(argv, environ, &toScoreFile);
+    posix_spawn_file_actions_destroy(&toScoreFile);
     if (pid < 0)
         return -1;
     switch (pc::waitWithin(pid, kCheckerSeconds, &exitstatus)) {

@@ -70,15 +70,12 @@ std::string format(const std::string &image)
     const char *const argv[] = {maker, "-q", "-F", "-O", "^has_journal,^resize_inode", "-E",
                                 "lazy_itable_init=1,nodiscard,root_owner=0:0", "-m", "0", "-N",
                                 files.c_str(), "-b", "4096", image.c_str(), nullptr};
-    const pid_t pid = pc::forkInOwnGroup([&argv] {
-        const int null = open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-        }
-        execve(argv[0], const_cast<char *const *>(argv), const_cast<char *const *>(pc::kRunEnvironment));
-    });
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    for (int fd = 0; fd <= 2; ++fd)
+        posix_spawn_file_actions_addopen(&quiet, fd, "/dev/null", O_RDWR, 0);
+    const pid_t pid = pc::spawnInOwnGroup(argv, pc::kRunEnvironment, &quiet);
+    posix_spawn_file_actions_destroy(&quiet);
     if (pid < 0)
         return why("mkfs.ext4 cannot be started");
     int status = 0;
@@ -105,7 +102,7 @@ std::string attach(int image, int *device)
             break;
         loop_config config{};
         config.fd = static_cast<unsigned>(image);
-        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR | LO_FLAGS_DIRECT_IO;
         if (ioctl(fd, LOOP_CONFIGURE, &config) == 0) {
             path = candidate;
             *device = fd;

@@ -112,7 +112,8 @@ private slots:
 
     void missingCheckerLeavesAnEmptyScoreFile()
     {
-        QVERIFY(callfilter("./no-such-checker", "a", "b", "c") != -1);
+        // It cannot be started, but the score file was opened for it.
+        QCOMPARE(callfilter("./no-such-checker", "a", "b", "c"), -1);
         QByteArray msg;
         int score = 5;
         QCOMPARE(readscorefile(&msg, &score), 0);
