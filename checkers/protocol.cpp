@@ -275,60 +275,112 @@ bool read_integer(Reader &in, Integer &n)
 
 namespace {
 
-// Reads integers from both files turn by turn, as read_integer on the output and then on the
-// answer. Where both files hold the same bytes, a number is read once and taken for both.
-class IntegerTurns {
-public:
-    IntegerTurns(Reader &out, Reader &ans);
-    void read(Integer &a, Integer &b, bool &readOut, bool &readAns);
-
-private:
-    Reader &out_;
-    Reader &ans_;
-    std::size_t same_ = 0;  // bytes known to be equal at the front of both windows
-};
-
-IntegerTurns::IntegerTurns(Reader &out, Reader &ans) : out_(out), ans_(ans) {}
-
-void IntegerTurns::read(Integer &a, Integer &b, bool &readOut, bool &readAns)
+// A byte that an equal stretch of number text may hold, given the byte after it: white space, a
+// digit, or a sign that a digit follows. At any other byte a read fails. Branch-free, so that a
+// loop over a block of bytes vectorises; the two white-space tests are added, not or-ed, as the
+// compiler would otherwise fold them into a bit test on a 64-bit mask, which does not vectorise.
+inline unsigned char number_text(unsigned char c, unsigned char next)
 {
-    const std::size_t kEnough = 64;
-    if (same_ < kEnough) {
-        std::size_t n = std::min(out_.windowSize(), ans_.windowSize());
-        same_ = clean_common_prefix(out_.window(), ans_.window(), n, kStopNone);
+    unsigned char space = (static_cast<unsigned char>(c - '\t') < 5) + (c == ' ');
+    unsigned char digit = static_cast<unsigned char>(c - '0') < 10;
+    unsigned char sign = (c == '+') | (c == '-');
+    unsigned char digitNext = static_cast<unsigned char>(next - '0') < 10;
+    return space | digit | (sign & digitNext);
+}
+
+// How many bytes at the front of the windows a and b of n bytes are the same in both and number
+// text. Whole blocks are looked at in one loop without early exit (the difference and the byte
+// class fused, OR-reduced); blocks stop a byte short of n as they look at the byte after each.
+std::size_t number_text_prefix(const unsigned char *a, const unsigned char *b, std::size_t n)
+{
+    // Files that differ in every number (in their line ends, say) mostly differ within the first
+    // bytes: those are looked at one by one before a block is.
+    const std::size_t kFirst = 32;
+    const std::size_t kBlock = 128;
+    std::size_t done = 0;
+    for (; done < kFirst && done + 1 < n; ++done) {
+        if (a[done] != b[done] || !number_text(a[done], a[done + 1]))
+            return done;
     }
-    // The number, and the byte after it that ends it, lie where both files are the same.
-    bool isNumber = false;
-    const unsigned char *p = out_.window();
-    std::size_t used = parse_in_window(p, p + same_, a, isNumber);
-    if (used != 0 && used < same_) {
-        out_.take(used);
-        ans_.take(used);
-        same_ -= used;
-        if (isNumber) {
-            // Numbers read in the window always fit `value`.
-            b.value = a.value;
-            b.digits.clear();
-        }
-        readOut = readAns = isNumber;
-        return;
+    while (n - done > kBlock) {
+        unsigned char dirty = 0;
+        for (std::size_t i = done; i < done + kBlock; ++i)
+            dirty |= (a[i] ^ b[i]) | (number_text(a[i], a[i + 1]) ^ 1);
+        if (dirty)
+            break;
+        done += kBlock;
     }
-    same_ = 0;
-    readOut = read_integer(out_, a);
-    readAns = read_integer(ans_, b);
+    // A sign as the window's last byte counts as no number text: what follows it is unknown.
+    for (; done < n; ++done) {
+        unsigned char next = done + 1 < n ? a[done + 1] : 0;
+        if (a[done] != b[done] || !number_text(a[done], next))
+            break;
+    }
+    return done;
+}
+
+// Sets `n` to the number with the given sign and digits, as read_integer would.
+void set_integer(Integer &n, bool negative, const unsigned char *first, const unsigned char *last)
+{
+    while (first != last && *first == '0')
+        ++first;
+    if (last - first <= kExactDigits) {
+        long long value = 0;
+        for (; first != last; ++first)
+            value = value * 10 + (*first - '0');
+        n.value = negative ? -value : value;
+        n.digits.clear();
+    } else {
+        n.value = 0;
+        n.digits.assign(negative ? "-" : "+");
+        n.digits.append(first, last);
+    }
+}
+
+// Passes both readers over the longest stretch at their fronts that is the same in both, is number
+// text and ends in white space. There both files give the same numbers in the same turns, every
+// read succeeds, and no number runs on past the stretch, so the turns in it end as they began: no
+// difference, no file at its end, nothing to look at but the last number, which goes into `last`
+// when it is given. Returns whether the readers moved.
+bool pass_equal_numbers(Reader &out, Reader &ans, Integer *last)
+{
+    std::size_t n = std::min(out.windowSize(), ans.windowSize());
+    const unsigned char *p = out.window();
+    std::size_t k = number_text_prefix(p, ans.window(), n);
+    while (k != 0 && !is_space(p[k - 1]))
+        --k;
+    if (k == 0)
+        return false;
+    if (last) {
+        // Backwards from the end: white space, digits, and the sign before them, if any.
+        std::size_t end = k;
+        while (end != 0 && is_space(p[end - 1]))
+            --end;
+        std::size_t begin = end;
+        while (begin != 0 && is_digit(p[begin - 1]))
+            --begin;
+        if (begin != end)
+            set_integer(*last, begin != 0 && p[begin - 1] == '-', p + begin, p + end);
+    }
+    out.take(k);
+    ans.take(k);
+    return true;
 }
 
 }  // namespace
 
 bool same_integers(Reader &out, Reader &ans, TurnStart start)
 {
-    IntegerTurns turns(out, ans);
     Integer a, b;
+    Integer *last = start == kKeptValues ? &a : nullptr;
     for (;;) {
+        // A stretch may end where one window does; the next windows may go on with another.
+        while (pass_equal_numbers(out, ans, last))
+            b = a;  // the stretch's last number, read from both files (a and b were equal before)
         if (start == kFreshTurns)
             a = b = Integer();
-        bool readOut, readAns;
-        turns.read(a, b, readOut, readAns);
+        bool readOut = read_integer(out, a);
+        bool readAns = read_integer(ans, b);
         if (a != b)
             return false;
         if (out.atEnd() && ans.atEnd())

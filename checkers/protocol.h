@@ -112,7 +112,8 @@ bool same_values(Reader &out, Reader &ans, unsigned stopBytes, NextValue next, i
 
 // Turns of the integer rules: one integer from each file, the output first, until both files end.
 // A turn starts from -1 on both sides (kFreshTurns) or from the values last read (kKeptValues); a
-// failed read leaves its value.
+// failed read leaves its value. Stretches of number text that are the same in both files are
+// passed over without reading their numbers.
 enum TurnStart { kFreshTurns, kKeptValues };
 bool same_integers(Reader &out, Reader &ans, TurnStart start);
 

@@ -4,75 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-const char kScoreFile[] = "/tmp/_eval.score";
-
-struct Messages {
-    const char *wrong;
-    const char *right;
-};
-
-const QMap<QString, Messages> &messages()
-{
-    static const QMap<QString, Messages> table = {
-        {"plenwick", {"Player's string differs with the answer!", "Right Output!!!"}},
-        {"tarsomel", {"Player's output differs with the answer!", "Right output!!!"}},
-        {"quillard", {"Player's number differs with the answer!", "Right output!!!"}},
-        {"bostrand", {"Player's number differs with the answer!", "Right output!!!"}},
-        {"fendrake", {"Player's string differs with the answer!", "Right Output!!!"}},
-        {"gorvalle", {"Player's string differs with the answer!", "Right Output!!!"}},
-        {"mirrowen", {"Player's string differs with the answer", "Right Output!!!"}},
-        {"hestrune", {"Player's number differs with the answer!", "Right output!!!"}},
-    };
-    return table;
-}
-
-struct Run {
-    int exitCode = -1;
-    QByteArray stdErr;
-    QByteArray score;  // the score file afterwards; "<none>" when there is none
-};
-
-QByteArray readScoreFile()
-{
-    QFile file(kScoreFile);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-Run runChecker(const QString &program, const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUARVEL_FILTER_DIR "/") + program, args);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.stdErr = process.readAllStandardError();
-    run.score = readScoreFile();
-    return run;
-}
-
-QByteArray verdict(const char *message, int score)
-{
-    return QByteArray(message) + '\n' + QByteArray::number(score) + '\n';
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), qint64(content.size()));
-}
-
-}  // namespace
+#include "checkerrun.h"
 
 class TestCheckers : public QObject {
     Q_OBJECT
