@@ -1,8 +1,8 @@
 // Times the judging of one task of 200 test points against a plain shell loop doing the same work
 // per test point (copy the input, run the program with its files, run the same checker), and how
 // far past a 1 s limit a CPU-bound program is stopped, and what the sandbox of a judged program
-// costs per test point. Linked with -Wl,--wrap=sync so that the share of the file-system flushes
-// can be measured too (the engine flushes the contest's file systems with syncfs).
+// costs per test point. Linked with -Wl,--wrap=syncfs so that the share of the engine's flushes of
+// the contest's file systems can be measured too.
 //
 // usage: engine_bench <filter dir> <runs>
 
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,28 +101,36 @@ double timeShellLoop()
     return clock.nsecsElapsed() / 1e9;
 }
 
+const char *const kTrue[] = {"/bin/true", nullptr};
+
+void execTrue(char *const *env)
+{
+    execve(kTrue[0], const_cast<char *const *>(kTrue), env);
+}
+
+enum class Start { Sealed, Fork, Spawn };
+
 // Seconds per start and end of a program that does nothing: in a run of the judge's (session,
-// sandbox where the judge is root, accounting, ending every process), in the enclosure that the
-// test points of a task share, or by a plain fork and exec.
-double timeRuns(bool sealedRun, int count)
+// sandbox where the judge is root, accounting, ending every process) in the enclosure that the
+// test points of a task share, by a plain fork and exec, or by posix_spawn.
+double timeRuns(Start how, int count)
 {
     processcontrol::Enclosure shared(0);
     QElapsedTimer clock;
     clock.start();
     for (int n = 0; n < count; ++n) {
-        if (sealedRun) {
+        if (how == Start::Sealed) {
             processcontrol::Run run(&shared);
-            run.start(processcontrol::Bounds{}, [] {}, [](char *const *env) {
-                const char *const argv[] = {"true", nullptr};
-                execve("/bin/true", const_cast<char *const *>(argv), env);
-            });
+            run.start(processcontrol::Bounds{}, [] {}, execTrue);
             processcontrol::waitEnded(run.pid(), 10);
             run.userSeconds();
             run.end();
         } else {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                execl("/bin/true", "true", static_cast<char *>(nullptr));
+            pid_t pid = -1;
+            if (how == Start::Spawn) {
+                posix_spawn(&pid, kTrue[0], nullptr, nullptr, const_cast<char *const *>(kTrue), environ);
+            } else if ((pid = fork()) == 0) {
+                execTrue(environ);
                 _exit(127);
             }
             waitpid(pid, nullptr, 0);
@@ -138,10 +147,7 @@ double timeEnclosure(int count)
     for (int n = 0; n < count; ++n) {
         processcontrol::Enclosure shared(0);
         processcontrol::Run run(&shared);
-        run.start(processcontrol::Bounds{}, [] {}, [](char *const *env) {
-                const char *const argv[] = {"true", nullptr};
-                execve("/bin/true", const_cast<char *const *>(argv), env);
-            });
+        run.start(processcontrol::Bounds{}, [] {}, execTrue);
         processcontrol::waitEnded(run.pid(), 10);
         run.end();
     }
@@ -223,19 +229,22 @@ int main(int argc, char **argv)
     std::printf("  ratio engine / loop            %.2f   (target: at most 1.5)\n", e / l);
     std::printf("  ratio engine without sync / loop %.2f\n", n / l);
 
-    std::vector<double> sealedRuns, plainRuns, enclosures;
+    std::vector<double> sealedRuns, plainRuns, spawnRuns, enclosures;
     for (int run = 0; run < runs; ++run) {
-        sealedRuns.push_back(timeRuns(true, 50));
-        plainRuns.push_back(timeRuns(false, 50));
+        sealedRuns.push_back(timeRuns(Start::Sealed, 50));
+        plainRuns.push_back(timeRuns(Start::Fork, 50));
+        spawnRuns.push_back(timeRuns(Start::Spawn, 50));
         enclosures.push_back(timeEnclosure(10));
     }
-    const double sealedRun = median(sealedRuns), plainRun = median(plainRuns);
+    const double sealedRun = median(sealedRuns), plainRun = median(plainRuns), spawnRun = median(spawnRuns);
     std::printf("one program started and ended (median of %d x 50):\n", runs);
     std::printf("  in a run of the judge's %8.2f ms   (%s)\n", sealedRun * 1e3,
                 processcontrol::judgedIdsChange() ? "sealed off" : "not sealed: ids do not change");
     std::printf("  plain fork and exec     %8.2f ms\n", plainRun * 1e3);
+    std::printf("  plain posix_spawn       %8.2f ms   (copies no memory, as the judge's runs)\n", spawnRun * 1e3);
     std::printf("  sandbox cost per test point %.2f ms   (%.1f%% of the engine's time per point; target: at most 2 ms)\n",
                 (sealedRun - plainRun) * 1e3, 100.0 * (sealedRun - plainRun) / (e / kPoints));
+    std::printf("  sandbox cost over posix_spawn %.2f ms\n", (sealedRun - spawnRun) * 1e3);
     std::printf("  the sandbox of a task, made and taken down with one run in it: %.2f ms (median of %d x 10)\n",
                 median(enclosures) * 1e3, runs);
 

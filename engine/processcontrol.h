@@ -12,9 +12,10 @@
 // number of descriptors.
 //
 // Everything marked "child" may run between vfork and exec of a multi-threaded process: it uses only
-// async-signal-safe calls, allocates nothing, writes no memory of the judge's and changes ids
-// through plain system calls (the C library's wrappers would change them for every thread of the
-// judge, whose memory the child shares until it executes).
+// async-signal-safe calls, allocates nothing, writes no memory of the judge's but what the steps of
+// one start hand on to each other, and changes ids through plain system calls (the C library's
+// wrappers would change them for every thread of the judge, whose memory the child shares until
+// it executes).
 
 #include "rungroup.h"
 #include "sandbox.h"
