@@ -35,7 +35,6 @@ public:
     // tmpfs of the sandbox's own. Returns 0, or the failing step with errno set; without
     // namespaces it cannot be made at all.
     int make(bool namespaces, const std::vector<std::string> &sources);
-    bool made() const { return namespaceFds[0] >= 0; }
     // Lets go of the namespaces; with the last reference the kernel takes them down.
     void release();
 
