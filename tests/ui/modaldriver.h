@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 struct SeenModal
@@ -38,6 +39,15 @@ public:
 
     const QList<SeenModal> &seen() const { return modals; }
     int unexpected() const { return extra; }
+
+    // Every modal widget seen, for a failure's message.
+    QString described() const
+    {
+        QStringList lines;
+        for (const SeenModal &m : modals)
+            lines << m.className + " \"" + m.title + "\" " + m.text;
+        return lines.join(QStringLiteral("; "));
+    }
 
     // Clicks a standard button of a message box.
     static Handler click(QMessageBox::StandardButton button)
@@ -129,6 +139,15 @@ private:
         }
         current = modal;
         handled.start();
+        // A dialog whose handler opened a box is active again once the box has closed, before its
+        // handler goes on: it was answered already, so it is not a new one. One that was closed and
+        // opened again is new.
+        answered.erase(std::remove_if(answered.begin(), answered.end(),
+                                      [](const QPointer<QWidget> &w) { return !w || !w->isVisible(); }),
+                       answered.end());
+        if (answered.contains(modal))
+            return;
+        answered.append(modal);
         auto *box = qobject_cast<QMessageBox *>(modal);
         modals.append({QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(),
                        box ? box->text() : QString()});
@@ -151,6 +170,7 @@ private:
     QList<Handler> pending;
     QList<SeenModal> modals;
     QPointer<QWidget> current;
+    QList<QPointer<QWidget>> answered;
     QElapsedTimer handled;
     QTimer timer;
     int extra = 0;

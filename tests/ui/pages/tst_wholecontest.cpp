@@ -172,7 +172,7 @@ void WholeContestTest::newContestJudgedAndReported()
     {
         ModalDriver driver({download(server.port()), ModalDriver::click(QMessageBox::Ok)});
         QTest::mouseClick(w.ui->downdirPB, Qt::LeftButton);
-        QCOMPARE(driver.unexpected(), 0);
+        QVERIFY2(driver.unexpected() == 0, qPrintable(driver.described()));
         QCOMPARE(driver.seen().size(), 2);
         QCOMPARE(driver.seen()[1].title, QStringLiteral("成功"));
         QCOMPARE(driver.seen()[1].text, QStringLiteral("下载成功"));
